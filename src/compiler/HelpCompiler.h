@@ -1,0 +1,57 @@
+#pragma once
+// One compile of a help project: the include list <dir>/<name>.TXT becomes
+// <dir>/<name>.HLP, the context constants <dir>/<name>.PAS, the compiler's
+// section of <dir>/warning.map and, when index entries were met,
+// <dir>/TO_INDEX.IC.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Progress.h"
+#include "compiler/CompilerOptions.h"
+
+namespace quillon {
+
+// What a compile needs of a project.
+struct CompileTarget {
+  std::string name;            // project name: base name of the files
+  std::string directory;       // project directory (relative to the working directory, or absolute)
+  std::string copyHelpDirs;    // ";"-separated targets for the help file
+  std::string copySymbolDirs;  // ";"-separated targets for the constants file
+};
+
+struct UnresolvedReference {
+  std::string name;
+  int32_t sourcePosition = 0;  // in the coordinates of the map file
+};
+
+struct CompileResult {
+  uint16_t status = 0;          // 0, fatal 1..1000, or a note above 1000
+  int32_t errorPosition = 0;    // byte position in errorFile
+  std::string errorFile;        // the file being read when the message was raised
+  std::string errorArgument;    // completes message 108
+  int includeLevelLeft = 0;
+  uint32_t lines = 0;
+  uint32_t pages = 0;
+  uint16_t warnings = 0;
+  uint32_t uncompressedSize = 0;
+  uint32_t writtenSize = 0;
+  int64_t helpFileSize = 0;
+  bool compressed = false;
+  int passes = 0;
+  std::vector<UnresolvedReference> unresolved;  // in table order
+  bool fatal() const { return status >= 1 && status <= 1000; }
+  std::string message() const;  // the message text of the status code
+};
+
+// The statistics window's text (lines separated by "\r", colour and
+// centring marks included) for a compile without a fatal error.
+std::string statisticsText(const CompileResult& r);
+
+// The outer compile: one pass, a second one when CompileTwice is on and the
+// index page changed, copy to targets, compression off again.
+CompileResult compileHelp(const CompileTarget& target, CompilerOptions& options,
+                          uint32_t expectedTopics, Progress& progress);
+
+}  // namespace quillon

@@ -1,0 +1,133 @@
+#pragma once
+// Byte streams with the error model of the help compiler: a stream keeps the
+// first failure as a status code and ignores further work once it has failed.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+// Status codes of a failed stream; the compiler shows them as messages.
+enum StreamError : int {
+  stOk = 0,
+  stAccessError = 100,   // general access failure
+  stCreateError = 101,   // a file to be created could not be created
+  stOpenError = 102,     // a file to be read could not be opened
+  stWriteError = 103,    // a write failed (disk full)
+  stInternalError = 104, // anything else
+};
+
+class Stream {
+ public:
+  virtual ~Stream() = default;
+
+  int status() const { return status_; }
+  bool ok() const { return status_ == stOk; }
+  void setError(int code) {
+    if (status_ == stOk) status_ = code;
+  }
+  void reset() { status_ = stOk; }
+
+  virtual int64_t position() const = 0;
+  virtual int64_t size() const = 0;
+  virtual void seek(int64_t pos) = 0;
+  // Reads up to n bytes; fewer at the end of the data. Reading past the end
+  // is not an error.
+  virtual size_t read(void* buf, size_t n) = 0;
+  virtual void write(const void* buf, size_t n) = 0;
+  virtual void flush() {}
+  // One byte, or -1 at the end of the data.
+  virtual int readByte() {
+    unsigned char c;
+    return read(&c, 1) == 1 ? c : -1;
+  }
+  bool atEnd() const { return position() >= size(); }
+
+  // Little-endian helpers. Reads past the end give 0 for the missing bytes.
+  uint8_t readU8();
+  uint16_t readU16();
+  int16_t readI16() { return static_cast<int16_t>(readU16()); }
+  uint32_t readU32();
+  int32_t readI32() { return static_cast<int32_t>(readU32()); }
+  // Reads exactly n bytes; false (and the stream left at its end) when fewer exist.
+  bool readExact(void* buf, size_t n) { return read(buf, n) == n; }
+  void writeU8(uint8_t v) { write(&v, 1); }
+  void writeU16(uint16_t v);
+  void writeI16(int16_t v) { writeU16(static_cast<uint16_t>(v)); }
+  void writeU32(uint32_t v);
+  void writeI32(int32_t v) { writeU32(static_cast<uint32_t>(v)); }
+  void writeString(const std::string& s) { write(s.data(), s.size()); }
+
+ protected:
+  int status_ = stOk;
+};
+
+// A stream over bytes in memory; grows on writes.
+class MemoryStream : public Stream {
+ public:
+  MemoryStream() = default;
+  explicit MemoryStream(std::string data) : data_(std::move(data)) {}
+  MemoryStream(const void* data, size_t n)
+      : data_(static_cast<const char*>(data), n) {}
+
+  int64_t position() const override { return pos_; }
+  int64_t size() const override { return static_cast<int64_t>(data_.size()); }
+  void seek(int64_t pos) override;
+  size_t read(void* buf, size_t n) override;
+  void write(const void* buf, size_t n) override;
+  int readByte() override {
+    if (!ok() || pos_ >= data_.size()) return -1;
+    return static_cast<unsigned char>(data_[pos_++]);
+  }
+  const std::string& data() const { return data_; }
+
+ private:
+  std::string data_;
+  size_t pos_ = 0;
+};
+
+// A buffered file stream.
+class FileStream : public Stream {
+ public:
+  enum Mode { Read, Create, ReadWrite, Append };
+  // Opens the file; on failure status() tells why (101 for Create, 102 otherwise).
+  FileStream(const std::string& path, Mode mode, size_t bufferSize = 10240);
+  ~FileStream() override;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+
+  int64_t position() const override;
+  int64_t size() const override;
+  void seek(int64_t pos) override;
+  size_t read(void* buf, size_t n) override;
+  void write(const void* buf, size_t n) override;
+  void flush() override;
+  int readByte() override {
+    if (rpos_ < rend_) return buf_[rpos_++];
+    return slowReadByte();
+  }
+  // Flushes and closes; returns the final status.
+  int close();
+
+ private:
+  int slowReadByte();
+  bool fill();
+  void dropReadBuffer();
+
+  std::string path_;
+  int fd_ = -1;
+  std::vector<unsigned char> buf_;
+  // Read buffer window: buf_[rpos_, rend_) holds the bytes at filePos_ - (rend_ - rpos_).
+  size_t rpos_ = 0, rend_ = 0;
+  size_t wlen_ = 0;     // pending write bytes in buf_
+  int64_t filePos_ = 0; // position of the OS file offset
+  mutable int64_t cachedSize_ = -1;
+};
+
+}  // namespace quillon
