@@ -1,0 +1,196 @@
+#pragma once
+// The compiled help file: a stream of framework objects (topics, type 10000,
+// and the index, type 10001) behind a 12-byte header, with optional
+// compression of paragraph texts. Writers: the help compiler. Readers: the
+// viewer, the link analysis, the help file import and the dump verb.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Stream.h"
+
+namespace quillon {
+
+inline constexpr uint32_t kHelpFileMagic = 0x46484246;  // "FBHF"
+inline constexpr uint16_t kTopicTypeId = 10000;
+inline constexpr uint16_t kIndexTypeId = 10001;
+inline constexpr uint16_t kUndefinedRef = 0xFFFF;  // link to a topic never defined
+
+struct TCrossRef {
+  uint16_t ref = 0;     // context number of the target
+  uint16_t offset = 0;  // first character of the link text in the topic's text, from 1
+  uint8_t length = 0;   // characters of the link text
+};
+
+struct TParagraph {
+  bool wrap = false;
+  std::string text;  // uncompressed
+};
+
+// Writes the 16-bit ref field of one cross reference while a topic is stored.
+using CrossRefHandler = std::function<void(Stream&, uint16_t ref)>;
+
+// Compression switch and statistics of the topics stored through one file.
+struct HelpWriteOptions {
+  bool compress = false;
+  uint32_t uncompressedSize = 0;  // sum of paragraph text sizes
+  uint32_t writtenSize = 0;       // sum of the size fields written for them
+};
+
+// Where a cross reference lands on screen once the topic is wrapped.
+struct CrossRefPlace {
+  int column = 0;  // from 0
+  int line = 0;    // from 1
+  uint8_t length = 0;
+  uint16_t ref = 0;
+};
+
+inline bool operator==(const TCrossRef& a, const TCrossRef& b) {
+  return a.ref == b.ref && a.offset == b.offset && a.length == b.length;
+}
+inline bool operator==(const TParagraph& a, const TParagraph& b) {
+  return a.wrap == b.wrap && a.text == b.text;
+}
+
+class THelpTopic {
+ public:
+  THelpTopic() = default;
+
+  void addParagraph(TParagraph p);
+  const std::vector<TParagraph>& paragraphs() const { return paragraphs_; }
+
+  int getNumCrossRefs() const { return static_cast<int>(crossRefs_.size()); }
+  void setNumCrossRefs(int n);
+  // i counted from 1.
+  void setCrossRef(int i, const TCrossRef& ref);
+  const TCrossRef& crossRef(int i) const { return crossRefs_[i - 1]; }
+  const std::vector<TCrossRef>& crossRefs() const { return crossRefs_; }
+
+  // The object's data (no type id). Load never reads past a paragraph's data
+  // and never makes a paragraph longer than its stated size; false when the
+  // stream ended early or was not in order.
+  bool load(Stream& s);
+  void store(Stream& s, HelpWriteOptions& options, const CrossRefHandler& handler) const;
+
+  // Display operations: the topic wrapped to a width.
+  void setWidth(int width);
+  int width() const { return width_; }
+  int numLines();
+  // Line n from 1; empty beyond the last line.
+  std::string getLine(int n);
+  // i counted from 1.
+  CrossRefPlace getCrossRef(int i);
+  // The places of all cross references in one pass over the text.
+  std::vector<CrossRefPlace> crossRefPlaces();
+
+  // Sum of the paragraph text sizes.
+  uint32_t textSize() const;
+
+ private:
+  // One display line out of paragraph p from offset; advances offset.
+  std::string wrapLine(const TParagraph& p, size_t& offset) const;
+
+  std::vector<TParagraph> paragraphs_;
+  std::vector<TCrossRef> crossRefs_;
+  int width_ = 0;
+  void resetLineCache() { lastLine_ = kNoLine; }
+
+  static constexpr int kNoLine = 32767;
+  // Line cache: the line last asked for and where the next one starts.
+  int lastLine_ = kNoLine;
+  size_t lastParagraph_ = 0;
+  size_t lastOffset_ = 0;
+};
+
+// A topic of one non-wrapping paragraph holding text: the stand-in for a
+// missing or empty topic.
+std::unique_ptr<THelpTopic> makeMessageTopic(const std::string& text);
+
+class THelpIndex {
+ public:
+  // Version 70: sorted context numbers with a position each. An index whose
+  // counts do not fit together or whose arrays are cut off is left empty and
+  // damaged() tells so.
+  void load(Stream& s);
+  void store(Stream& s) const;
+  // Version 60: a slot per context number.
+  void loadVersion60(Stream& s);
+
+  int find(uint16_t context) const;
+  int32_t position(uint16_t context) const;
+  void add(uint16_t context, int32_t position);
+
+  bool isVersion60() const { return version60_; }
+  bool damaged() const { return damaged_; }
+  uint16_t used() const { return used_; }
+  uint16_t capacity() const { return capacity_; }
+  // Slot access (0-based) for lists of all topics.
+  uint16_t contextAt(int slot) const { return contexts_[slot]; }
+  int32_t positionAt(int slot) const { return positions_[slot]; }
+  void setSlot(int slot, uint16_t context, int32_t position);
+  int slotCount() const { return version60_ ? static_cast<int>(positions_.size()) : used_; }
+
+ private:
+  std::vector<uint16_t> contexts_;
+  std::vector<int32_t> positions_;
+  uint16_t capacity_ = 0;
+  uint16_t used_ = 0;
+  bool version60_ = false;
+  bool damaged_ = false;
+};
+
+class THelpFile {
+ public:
+  enum Layout { Version70, Version60 };
+  // Reads the header and the index, or starts a new, empty help file (then
+  // modified() is true: a reader takes that as "not a help file").
+  explicit THelpFile(std::unique_ptr<Stream> stream, Layout layout = Version70);
+  // Finishes the file as done() does when topics or index entries were added
+  // and done() was not called; a file only read is left untouched.
+  ~THelpFile();
+  THelpFile(const THelpFile&) = delete;
+  THelpFile& operator=(const THelpFile&) = delete;
+
+  // The topic for a context number; a made-up topic (and invalidTopic())
+  // when there is none or it cannot be read.
+  std::unique_ptr<THelpTopic> getTopic(uint16_t context);
+  // The topic at a file position, or nullptr when it cannot be read.
+  std::unique_ptr<THelpTopic> readTopicAt(int32_t position);
+  void recordPositionInIndex(uint16_t context);
+  void putTopic(const THelpTopic& topic);
+  // Writes index and header when modified, then releases the stream.
+  // Returns the stream's final status.
+  int done();
+
+  bool modified() const { return modified_; }
+  bool invalidTopic() const { return invalidTopic_; }
+  THelpIndex& index() { return index_; }
+  const THelpIndex& index() const { return index_; }
+  int32_t indexPosition() const { return indexPos_; }
+  // False when the header named an index that could not be read as one.
+  bool indexPresent() const { return indexPresent_; }
+  Stream* stream() { return stream_.get(); }
+
+  HelpWriteOptions writeOptions;
+  CrossRefHandler crossRefHandler;  // empty: the array is written as it is
+
+ private:
+  std::unique_ptr<Stream> stream_;
+  THelpIndex index_;
+  int32_t indexPos_ = 12;
+  bool modified_ = false;
+  bool invalidTopic_ = false;
+  bool indexPresent_ = false;
+  bool written_ = false;  // a topic or index entry was added through this object
+  Layout layout_;
+};
+
+// 70, 60, or 0 when the file is not a help file.
+int helpFileVersion(const std::string& path);
+// Opens a help file of either version for reading; nullptr when it is not one.
+std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version = nullptr);
+
+}  // namespace quillon
