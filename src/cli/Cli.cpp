@@ -4,22 +4,45 @@
 #include <string>
 #include <vector>
 
+#include "cli/HelpVerbs.h"
+
 namespace quillon {
 
 namespace {
 
 void usage(FILE* out) {
-  std::fputs("usage: quillon [VERB ARGS...]\n", out);
+  std::fputs(
+      "Quillon - help authoring for text-mode applications\n"
+      "\n"
+      "usage: quillon VERB ARGS...\n"
+      "\n"
+      "  hc SOURCE.TXT [--compress] [--include-file] [--twice]\n"
+      "     [--copy-help LIST] [--copy-symbols LIST]\n"
+      "                      compile a help source into SOURCE.HLP and SOURCE.PAS\n"
+      "  dump FILE.HLP [--width N] [--raw]\n"
+      "                      print the index and topics of a help file\n"
+      "  --help              this list\n"
+      "\n"
+      "Exit codes: 0 success (warnings included), 1 the work failed, 2 bad usage.\n",
+      out);
 }
 
 }  // namespace
 
 int runCli(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    usage(stdout);
-    return args.empty() ? 2 : 0;
+  if (args.empty()) {
+    usage(stderr);
+    return 2;
   }
+  const std::string& verb = args[0];
+  if (verb == "--help" || verb == "-h" || verb == "help") {
+    usage(stdout);
+    return 0;
+  }
+  if (verb == "hc") return runHcVerb(args);
+  if (verb == "dump") return runDumpVerb(args);
+  std::fprintf(stderr, "quillon: unknown verb '%s'\n", verb.c_str());
   usage(stderr);
   return 2;
 }

@@ -23,7 +23,9 @@ struct CompileTarget {
 
 struct UnresolvedReference {
   std::string name;
-  int32_t sourcePosition = 0;  // in the coordinates of the map file
+  int32_t sourcePosition = 0;  // across all source files, as the map file counts
+  std::string file;            // the file of the first link to it
+  int64_t filePosition = 0;    // and the link's position in that file
 };
 
 struct CompileResult {

@@ -1,0 +1,52 @@
+#pragma once
+// The state of one compile that every stage of the compiler shares: the
+// status code with its position, the counters and the statistics.
+
+#include <cstdint>
+#include <string>
+
+#include "common/Messages.h"
+#include "common/Progress.h"
+#include "compiler/CompilerOptions.h"
+
+namespace quillon {
+
+class LineReader;
+
+struct CompileState {
+  explicit CompileState(CompilerOptions& o, Progress& p) : options(o), progress(p) {}
+
+  CompilerOptions& options;
+  Progress& progress;
+  LineReader* reader = nullptr;
+
+  uint16_t status = 0;
+  int64_t errorPosition = 0;
+  bool errorPositionSet = false;
+  std::string errorFile;
+  std::string errorArgument;
+
+  int64_t accumulatedSize = 0;  // sizes of the include files finished so far
+  uint16_t firstCounter = 0, firstStart = 0;
+  uint16_t secondCounter = 0, secondStart = 0;
+  uint32_t pages = 0;
+  uint32_t lines = 0;
+  uint16_t warnings = 0;
+  uint32_t expectedTopics = 0;
+  std::string currentTopicName;
+
+  bool fatal() const { return isFatalCode(status); }
+  // Records a message; the position comes from the stream being read.
+  void raise(uint16_t code);
+  // Adds a column offset to the position of the message just raised.
+  void addOffset(int64_t n) { errorPosition += n; }
+  void raiseAt(uint16_t code, int64_t column) {
+    raise(code);
+    addOffset(column);
+  }
+
+  // The status window's text after a topic header or on a line with links.
+  void showProgress();
+};
+
+}  // namespace quillon

@@ -1,0 +1,361 @@
+#include "compiler/LineReader.h"
+
+#include <cstring>
+
+#include "common/CaseConversion.h"
+#include "common/Numbers.h"
+#include "compiler/SourceTokens.h"
+#include "platform/Paths.h"
+
+namespace quillon {
+
+namespace {
+
+// The directives every reader of help source accepts. Entries ending in a
+// blank match one keyword; the others match every keyword they begin.
+const char* const kDirectiveTable[] = {
+    ".INCLUDE ",   ".INDEX ",      ".STAMP ",     ".SIGNATURE ",   ".HL ",         ".TOPIC ",
+    ".RTF_INDEX ", ".RTF_SEARCHTITLE ", ".RTF_SEQ ", ".HPJ_WINVER ", ".RTF ",       ".RTF_BITMAP ",
+    ".RTF_TITLE ", ".TPO ",        ".POSTLINES ", ".TOPICTAB ",    ".INDEXTAB ",   ".INDEXTITEL ",
+    ".NOINDEXTOPIC ", ".INDEXPAGE ", ".NOCOLORS ", ".COLORS ",     ".HELPEND",     ".SKIP",
+    ".END",        ".CHAPTER ",
+};
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The number after a separator token; 0 when missing or malformed.
+uint16_t numberAfterSeparator(std::string_view line, size_t pos) {
+  Token sep = nextToken(line, pos);
+  size_t p = sep.end;
+  while (p < line.size() && isSourceBlank(line[p])) ++p;
+  ParsedNumber n = parseNumber(line.substr(p));
+  if (!n.valid || n.value > 0xFFFF) return 0;
+  return static_cast<uint16_t>(n.value);
+}
+
+}  // namespace
+
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
+  return compareNoCase(a, b) < 0;
+}
+
+LineReader::LineReader(CompileState& state) : state_(state) { state_.reader = this; }
+
+LineReader::~LineReader() {
+  if (state_.reader == this) state_.reader = nullptr;
+}
+
+bool LineReader::openMain(const std::string& path) {
+  auto stream = std::make_unique<FileStream>(resolvePath(path), FileStream::Read, 10240);
+  if (!stream->ok()) {
+    state_.raise(stream->status());
+    return false;
+  }
+  levels_.push_back(Level{std::move(stream), path, false});
+  lineStart_ = 0;
+  return true;
+}
+
+bool LineReader::levelEnded() const {
+  if (levels_.empty()) return true;
+  const Level& l = levels_.back();
+  return l.ended || !l.stream->ok() || l.stream->atEnd();
+}
+
+int64_t LineReader::closeLevel() {
+  if (levels_.empty()) return 0;
+  int64_t size = levels_.back().stream->position();
+  levels_.pop_back();
+  if (!levels_.empty()) lineStart_ = levels_.back().stream->position();
+  return size;
+}
+
+const std::string& LineReader::currentFile() const {
+  static const std::string none;
+  return levels_.empty() ? none : levels_.back().name;
+}
+
+Stream* LineReader::currentStream() const {
+  return levels_.empty() ? nullptr : levels_.back().stream.get();
+}
+
+bool LineReader::readPhysicalLine(std::string& line) {
+  Level& lv = levels_.back();
+  FileStream& s = *lv.stream;
+  line.clear();
+  int64_t start = s.position();
+  int64_t consumed = 0;
+  for (;;) {
+    if (line.size() >= kMaxLineLength) break;
+    int c = s.readByte();
+    if (c < 0) break;
+    ++consumed;
+    if (c == '\r') {
+      int d = s.readByte();
+      if (d == '\n') ++consumed;
+      else if (d >= 0) s.seek(s.position() - 1);
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  lineStart_ = start;
+  if (!state_.fatal()) lastLineLength_ = consumed;
+  return true;
+}
+
+std::string LineReader::getLine() {
+  for (;;) {
+    if (state_.fatal() || levels_.empty()) return kEndOfText;
+    Stream* s = levels_.back().stream.get();
+    if (!s->ok()) {
+      state_.raise(s->status());
+      return kEndOfText;
+    }
+    std::string line;
+    if (hasPushBack_) {
+      hasPushBack_ = false;
+      line.swap(pushBack_);
+    } else {
+      if (levels_.back().ended || s->atEnd()) return kEndOfText;
+      readPhysicalLine(line);
+      if (!s->ok()) {
+        state_.raise(s->status());
+        return kEndOfText;
+      }
+      // Characters 1, 2 and 3 mark links while a line is scanned.
+      if (line.find_first_of("\x01\x02\x03") != std::string::npos) {
+        std::string clean;
+        for (char c : line)
+          if (c < 1 || c > 3) clean += c;
+        line.swap(clean);
+      }
+      ++state_.lines;
+      long n = skipTest(line, "QLXN");
+      if (n >= 1) {
+        // The hidden lines go through the whole reader, so that their
+        // directives take effect and comment lines among them do not count.
+        for (long k = 0; k < n && !state_.fatal(); ++k) {
+          std::string hidden = getLine();
+          if (hidden == kEndOfText) {
+            ungetLine(hidden);
+            break;
+          }
+        }
+        continue;
+      }
+      applyHardSpaces(line);
+      applyColourFilter(line);
+      if (!line.empty() && line[0] == '.') applyDirective(line);
+    }
+    if (state_.fatal()) return kEndOfText;
+    if (!line.empty() && line[0] == ';' && s->ok()) continue;
+    return line;
+  }
+}
+
+long LineReader::skipTest(const std::string& line, const std::string& tag) {
+  if (line.size() < 5) return -1;
+  std::string up = upperCase(line);
+  if (up.compare(0, 5, ".SKIP") != 0) return -1;
+  std::string_view rest = std::string_view(up).substr(5);
+  auto numberAt = [&](size_t p) -> long {
+    while (p < rest.size() && isSourceBlank(rest[p])) ++p;
+    ParsedNumber n = parseNumber(rest.substr(p));
+    return static_cast<long>(n.value > 0x7FFFFFFF ? 0x7FFFFFFF : n.value);
+  };
+  if (!rest.empty() && rest[0] == ' ') return numberAt(0);
+  std::string utag = upperCase(tag);
+  if (startsWith(rest, "_N_")) {
+    size_t e = 3;
+    while (e < rest.size() && !isSourceBlank(rest[e])) ++e;
+    std::string_view named = rest.substr(3, e - 3);
+    if (named == utag) return -1;
+    return numberAt(e);
+  }
+  std::string want = "_" + utag;
+  if (!startsWith(rest, want)) return -1;
+  return numberAt(want.size());
+}
+
+void LineReader::applyHardSpaces(std::string& line) const {
+  size_t p = line.find('\\');
+  if (p == std::string::npos) return;
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == ' ' &&
+        (i == 0 || line[i - 1] != '\\')) {
+      out.push_back('\xff');
+      ++i;
+    } else {
+      out.push_back(line[i]);
+    }
+  }
+  line.swap(out);
+}
+
+void LineReader::applyColourFilter(std::string& line) const {
+  size_t p = line.find('#');
+  if (p == std::string::npos) return;
+  uint16_t set = state_.options.colourSet;
+  std::string out;
+  out.reserve(line.size());
+  out.append(line, 0, p);
+  for (size_t i = p; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '#' && i + 1 < line.size()) {
+      char d = line[i + 1];
+      if (d == '#') {
+        // A literal "#": the pair stays and its second half is no mark.
+        out += "##";
+        ++i;
+        continue;
+      }
+      int h = hexDigit(d);
+      if (h >= 0 && !(set & (1u << h))) {
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(c);
+  }
+  line.swap(out);
+}
+
+void LineReader::applyDirective(std::string& line) {
+  Token dot = nextToken(line, 0);
+  Token kw = nextToken(line, dot.end);
+  std::string key = "." + upperCase(kw.text) + " ";
+  auto handled = [&]() { line = ";"; };
+
+  if (key == ".TOPIC ") return;  // the topic reader starts the next topic with it
+  if (key == ".POSTLINES ") {
+    state_.options.linesAfter = numberAfterSeparator(line, kw.end);
+    return handled();
+  }
+  if (key == ".TOPICTAB ") {
+    state_.options.topicTab = numberAfterSeparator(line, kw.end);
+    return handled();
+  }
+  if (key == ".INDEXTAB ") {
+    state_.options.indexTab = numberAfterSeparator(line, kw.end);
+    return handled();
+  }
+  if (key == ".INDEXPAGE ") {
+    state_.options.indexPage = numberAfterSeparator(line, kw.end);
+    return handled();
+  }
+  if (key == ".INDEXTITEL ") {
+    state_.options.indexTitle = line.substr(kw.end);
+    return handled();
+  }
+  if (key == ".NOINDEXTOPIC ") {
+    state_.options.genIndex = false;
+    return handled();
+  }
+  if (key == ".NOCOLORS ") {
+    state_.options.colourSet = 0;
+    return handled();
+  }
+  if (key == ".COLORS ") {
+    uint16_t set = 0;
+    for (size_t i = kw.end; i < line.size(); ++i) {
+      int h = hexDigit(line[i]);
+      if (h >= 0) set |= static_cast<uint16_t>(1u << h);
+    }
+    state_.options.colourSet = set;
+    return handled();
+  }
+  if (key == ".INCLUDE ") {
+    std::string name = kw.end + 1 <= line.size() ? line.substr(kw.end + 1) : std::string();
+    handled();
+    openInclude(name);
+    return;
+  }
+  if (key == ".INDEX ") {
+    addIndexEntry(line, kw.end);
+    if (!state_.fatal()) handled();
+    return;
+  }
+  if (startsWith(key, ".HELPEND")) {
+    Token num = nextToken(line, kw.end);
+    ParsedNumber n = parseNumber(num.text);
+    uint16_t code = n.valid ? static_cast<uint16_t>(n.value) : 0;
+    if (code == 0) {
+      for (Level& l : levels_) l.ended = true;
+    } else {
+      state_.raise(code);
+      state_.addOffset(9);
+      if (!levels_.empty()) levels_.back().ended = true;
+    }
+    line = kEndOfText;
+    return;
+  }
+  for (const char* entry : kDirectiveTable) {
+    if (startsWith(key, entry)) return handled();
+  }
+  state_.raise(ecKeywordExpected);
+}
+
+void LineReader::openInclude(const std::string& name) {
+  std::string path = resolvePath(name);
+  if (name.empty() || !fileExists(path)) {
+    state_.raise(wcIncludeNotFound);
+    return;
+  }
+  if (levels_.size() >= kMaxIncludeLevels) {
+    state_.raise(ecTooManyIncludes);
+    return;
+  }
+  auto stream = std::make_unique<FileStream>(path, FileStream::Read, 10240);
+  if (!stream->ok()) {
+    state_.raise(stream->status());
+    return;
+  }
+  levels_.push_back(Level{std::move(stream), name, false});
+  lineStart_ = 0;
+}
+
+void LineReader::addIndexEntry(const std::string& line, size_t argStart) {
+  indexLinesRead_ = true;
+  Token brace = nextToken(line, argStart);
+  bool good = brace.text == "{";
+  std::string rest;
+  if (good) {
+    rest = line.substr(brace.start);
+    size_t colon = rest.find(':'), close = rest.find('}');
+    good = colon != std::string::npos && close != std::string::npos && close > colon;
+  }
+  if (!good) {
+    state_.raiseAt(ecIndexColon, 7);
+    return;
+  }
+  std::string up = upperCase(rest);
+  if (up.find("SELF") != std::string::npos) {
+    size_t lastColon = rest.rfind(':');
+    std::string tail;
+    for (size_t i = lastColon; i < rest.size(); ++i)
+      if (rest[i] != ' ') tail += rest[i];
+    rest = rest.substr(0, lastColon) + tail;
+    up = upperCase(rest);
+    if (up.size() >= 6 && up.compare(up.size() - 6, 6, ":SELF}") == 0) {
+      if (state_.currentTopicName.empty()) {
+        state_.raiseAt(ecSelfNotPossible, 7);
+        return;
+      }
+      rest = rest.substr(0, rest.size() - 5) + state_.currentTopicName + "}";
+    }
+  }
+  indexEntries_.insert(rest);
+}
+
+}  // namespace quillon

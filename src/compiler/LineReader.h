@@ -1,0 +1,94 @@
+#pragma once
+// Turns the help source files into logical lines: reads physical lines
+// through a stack of include files, hides lines of skip directives, turns
+// "\ " into hard spaces, filters colour marks, carries out the compiler's
+// directives and drops comment lines.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compiler/CompileState.h"
+#include "platform/Stream.h"
+
+namespace quillon {
+
+// The line that stands for the end of the text.
+inline const std::string kEndOfText(1, '\x1a');
+inline constexpr int kMaxIncludeLevels = 5;
+inline constexpr size_t kMaxLineLength = 253;
+
+// Index entries: sorted without regard to case, no duplicates.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+using IndexEntryList = std::set<std::string, NoCaseLess>;
+
+// A file as far as it has been read, for mapping positions back to files.
+struct SourceFileSpan {
+  std::string name;
+  int64_t size = 0;
+};
+
+class LineReader {
+ public:
+  explicit LineReader(CompileState& state);
+  ~LineReader();
+
+  // Opens the file the compile starts on as level 1; false (and status 102)
+  // when it cannot be opened.
+  bool openMain(const std::string& path);
+
+  std::string getLine();
+  void ungetLine(const std::string& line) {
+    pushBack_ = line;
+    hasPushBack_ = true;
+  }
+  bool hasPushBack() const { return hasPushBack_; }
+
+  int level() const { return static_cast<int>(levels_.size()); }
+  // The current level's stream has ended (or was ended by ".HELPEND").
+  bool levelEnded() const;
+  // Closes the current level; returns its size (its final line position).
+  int64_t closeLevel();
+  const std::string& currentFile() const;
+  // Position in the current file where the line last read starts.
+  int64_t lineStart() const { return lineStart_; }
+  int64_t lastLineLength() const { return lastLineLength_; }
+  Stream* currentStream() const;
+
+  const IndexEntryList& indexEntries() const { return indexEntries_; }
+  bool indexLinesRead() const { return indexLinesRead_; }
+
+  // -1 when the line is not a skip directive for the reader with this tag,
+  // else the number of following lines to hide.
+  static long skipTest(const std::string& line, const std::string& tag);
+
+ private:
+  struct Level {
+    std::unique_ptr<FileStream> stream;
+    std::string name;
+    bool ended = false;
+  };
+
+  bool readPhysicalLine(std::string& line);
+  void applyHardSpaces(std::string& line) const;
+  void applyColourFilter(std::string& line) const;
+  void applyDirective(std::string& line);
+  void openInclude(const std::string& name);
+  void addIndexEntry(const std::string& line, size_t argStart);
+
+  CompileState& state_;
+  std::vector<Level> levels_;
+  std::string pushBack_;
+  bool hasPushBack_ = false;
+  int64_t lineStart_ = 0;
+  int64_t lastLineLength_ = 0;
+  IndexEntryList indexEntries_;
+  bool indexLinesRead_ = false;
+};
+
+}  // namespace quillon

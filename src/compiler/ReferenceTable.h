@@ -1,0 +1,69 @@
+#pragma once
+// Every topic name of one compile, defined or only linked to: the number of
+// a defined topic, or the places in the help file that wait for it.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "compiler/CompileState.h"
+#include "platform/Stream.h"
+
+namespace quillon {
+
+// One link of the topic being read.
+struct LinkNode {
+  std::string name;        // target name as written
+  uint16_t offset = 0;     // in the topic's text, from 1
+  uint8_t length = 0;
+  int32_t sourcePosition = 0;  // across all source files read so far
+  std::string file;        // the file the link stands in
+  int64_t filePosition = 0;    // and its position there
+};
+
+struct Reference {
+  std::string name;  // as first met
+  int32_t sourcePosition = 0;
+  std::string file;
+  int64_t filePosition = 0;
+  bool resolved = false;
+  uint16_t number = 0;
+  std::vector<uint32_t> fixups;  // help file positions of placeholders
+};
+
+class ReferenceTable {
+ public:
+  explicit ReferenceTable(CompileState& state) : state_(state) {}
+
+  // Finds the name or enters it unresolved; the source position comes from
+  // the first link of the current topic with exactly this name.
+  Reference& get(const std::string& name, const std::vector<LinkNode>& currentLinks);
+  const Reference* find(const std::string& name) const;
+  // Writes the number of a link's target, or a placeholder to patch later.
+  void record(const std::string& name, const std::vector<LinkNode>& currentLinks, Stream& help);
+  // Defines the name; patches every placeholder waiting for it. A second
+  // definition raises 108.
+  void resolve(const std::string& name, uint16_t number, const std::vector<LinkNode>& currentLinks,
+               Stream& help);
+  // True when an earlier header defined the number.
+  bool numberTaken(uint16_t n) const { return taken_[n]; }
+  bool empty() const { return refs_.empty(); }
+
+  // The context-constant file and the compiler's warnings lines.
+  void writeConstants(Stream& out, const std::string& constantsPath, const std::string& projectDir,
+                      std::vector<struct UnresolvedReference>* unresolved);
+
+  // All references, sorted by name without regard to case.
+  std::vector<const Reference*> sorted() const;
+
+ private:
+  CompileState& state_;
+  std::unordered_map<std::string, Reference> refs_;  // key: upper-case name
+  std::vector<bool> taken_ = std::vector<bool>(65536, false);
+};
+
+// The 22 names with the framework's fixed help contexts.
+bool reservedNumber(const std::string& name, uint16_t& number);
+
+}  // namespace quillon

@@ -1,0 +1,276 @@
+#include "compiler/TopicReader.h"
+
+#include "common/CaseConversion.h"
+#include "common/Numbers.h"
+#include "compiler/SourceTokens.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr char kLinkStart = '\x01';
+constexpr char kLinkEnd = '\x02';
+constexpr char kNameSep = '\x03';
+
+bool endsTopic(const std::string& line) { return (!line.empty() && line[0] == '.') || line == kEndOfText; }
+
+void restoreMarkers(std::string& s) {
+  for (char& c : s) {
+    if (c == kLinkStart) c = '{';
+    else if (c == kLinkEnd) c = '}';
+    else if (c == kNameSep) c = ':';
+  }
+}
+
+}  // namespace
+
+bool TopicReader::isTopicHeader(const std::string& line) {
+  if (line.empty() || line[0] != '.') return false;
+  Token dot = nextToken(line, 0);
+  Token kw = nextToken(line, dot.end);
+  return equalNoCase(kw.text, "TOPIC");
+}
+
+bool TopicReader::parseDefinition(const std::string& line, size_t& pos, TopicDefinition& def) {
+  Token name = nextToken(line, pos);
+  if (name.text.empty() || !isIdentChar(name.text[0])) {
+    state_.raise(ecEmptyTopic);
+    return false;
+  }
+  def.name = std::string(name.text);
+  pos = name.end;
+  Token t = nextToken(line, pos);
+  if (t.text != "=") return true;
+  pos = t.end;
+  Token num = nextToken(line, pos);
+  def.number.column = num.start;
+  std::string text(num.text);
+  pos = num.end;
+  bool second = false;
+  if (!text.empty() && text[0] == '+') {
+    second = true;
+    text.erase(0, 1);
+  }
+  if (text.empty()) {
+    // "+" alone, or "+" followed by "$" and hexadecimal digits.
+    Token next = nextToken(line, pos);
+    if (second && next.text == "$" && next.start == pos) {
+      Token digits = nextToken(line, next.end);
+      text = "$" + std::string(digits.text);
+      pos = digits.end;
+    } else if (second) {
+      def.number.kind = NumberPart::Auto;
+      def.number.second = true;
+      return true;
+    } else {
+      state_.raiseAt(ecNumericExpected, static_cast<int64_t>(def.number.column));
+      return false;
+    }
+  } else if (text == "$") {
+    Token digits = nextToken(line, pos);
+    if (digits.start == pos) {
+      text += std::string(digits.text);
+      pos = digits.end;
+    }
+  }
+  ParsedNumber n = parseNumber(text);
+  if (!n.valid || n.length != text.size()) {
+    state_.raiseAt(ecNumericExpected, static_cast<int64_t>(def.number.column));
+    return false;
+  }
+  if (n.value > 0xFFFF) {
+    state_.raiseAt(ecTopicNumberTooLarge, static_cast<int64_t>(def.number.column));
+    return false;
+  }
+  def.number.kind = NumberPart::Explicit;
+  def.number.second = second;
+  def.number.value = static_cast<uint16_t>(n.value);
+  return true;
+}
+
+std::vector<TopicDefinition> TopicReader::parseHeader(const std::string& first) {
+  std::vector<TopicDefinition> defs;
+  std::string line = first;
+  Token dot = nextToken(line, 0);
+  Token kw = nextToken(line, dot.end);
+  size_t pos = kw.end;
+  for (;;) {
+    TopicDefinition def;
+    if (!parseDefinition(line, pos, def)) return defs;
+    defs.push_back(std::move(def));
+    // Whatever follows a definition up to the next "," belongs to nothing.
+    Token t = nextToken(line, pos);
+    while (!t.text.empty() && t.text != ",") t = nextToken(line, t.end);
+    if (t.text.empty()) return defs;
+    pos = t.end;
+    if (nextToken(line, pos).text.empty()) {
+      // A trailing "," continues the list on the next logical line.
+      line = reader_.getLine();
+      if (line == kEndOfText || state_.fatal()) {
+        if (!state_.fatal()) state_.raise(ecEmptyTopic);
+        return defs;
+      }
+      pos = 0;
+    }
+  }
+}
+
+std::string TopicReader::processLine(const std::string& line, size_t paragraphBytes,
+                                     std::vector<LinkNode>& links) {
+  // Mark the braces and colons that are not escaped; "\{", "\}" and "\:" are literal.
+  std::string marked;
+  marked.reserve(line.size());
+  bool any = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '{' || line[i + 1] == '}' || line[i + 1] == ':')) {
+      marked.push_back(line[i + 1]);
+      ++i;
+      continue;
+    }
+    if (c == '{') {
+      marked.push_back(kLinkStart);
+      any = true;
+    } else if (c == '}') {
+      marked.push_back(kLinkEnd);
+    } else if (c == ':') {
+      marked.push_back(kNameSep);
+    } else {
+      marked.push_back(c);
+    }
+  }
+
+  std::string out;
+  out.reserve(marked.size());
+  size_t firstLink = links.size();
+  if (any) {
+    if (state_.lines % 4 == 0) state_.showProgress();
+    size_t i = 0;
+    while (i < marked.size()) {
+      size_t start = marked.find(kLinkStart, i);
+      if (start == std::string::npos) {
+        out.append(marked, i, std::string::npos);
+        break;
+      }
+      out.append(marked, i, start - i);
+      if (start + 1 < marked.size() && marked[start + 1] == kLinkStart) {
+        // "{{" is one literal "{".
+        out.push_back(kLinkStart);
+        i = start + 2;
+        continue;
+      }
+      size_t end = marked.find(kLinkEnd, start + 1);
+      if (end == std::string::npos) {
+        state_.raiseAt(ecUnterminatedLink, static_cast<int64_t>(start));
+        return out;
+      }
+      size_t sep = marked.find(kNameSep, start + 1);
+      std::string text, name;
+      if (sep != std::string::npos && sep < end) {
+        text = marked.substr(start + 1, sep - start - 1);
+        name = marked.substr(sep + 1, end - sep - 1);
+      } else {
+        text = marked.substr(start + 1, end - start - 1);
+        name = text;
+      }
+      restoreMarkers(text);
+      restoreMarkers(name);
+      if (name.empty()) {
+        state_.raise(ecEmptyTopic);
+        return out;
+      }
+      LinkNode node;
+      node.name = name;
+      node.offset = static_cast<uint16_t>(topicSize_ + paragraphBytes + out.size() + 1);
+      node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
+      node.file = reader_.currentFile();
+      node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
+      node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
+      links.push_back(std::move(node));
+      for (char& c : text)
+        if (c == ' ') c = '\xff';
+      out += text;
+      i = end + 1;
+    }
+    restoreMarkers(out);
+  } else {
+    restoreMarkers(marked);
+    out.swap(marked);
+  }
+
+  // "\." and "\\" lose their backslash; links after a removed backslash move with the text.
+  if (out.find('\\') != std::string::npos) {
+    std::string clean;
+    clean.reserve(out.size());
+    std::vector<size_t> removedAt;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (out[i] == '\\' && i + 1 < out.size() && (out[i + 1] == '.' || out[i + 1] == '\\')) {
+        removedAt.push_back(i);
+        clean.push_back(out[i + 1]);
+        ++i;
+      } else {
+        clean.push_back(out[i]);
+      }
+    }
+    if (!removedAt.empty()) {
+      size_t base = topicSize_ + paragraphBytes + 1;
+      for (size_t k = firstLink; k < links.size(); ++k) {
+        size_t col = links[k].offset - base;
+        size_t shift = 0;
+        for (size_t r : removedAt)
+          if (r < col) ++shift;
+        links[k].offset = static_cast<uint16_t>(links[k].offset - shift);
+      }
+      out.swap(clean);
+    }
+  }
+  return out;
+}
+
+bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links) {
+  size_t empties = 0;
+  std::string line;
+  for (;;) {
+    line = reader_.getLine();
+    if (!line.empty()) break;
+    ++empties;
+  }
+  if (endsTopic(line)) {
+    reader_.ungetLine(line);
+    uint16_t n = state_.options.linesAfter;
+    if (n > 0 && !gotLinesAfter_ && !state_.fatal()) {
+      gotLinesAfter_ = true;
+      TParagraph p;
+      p.wrap = false;
+      p.text.assign(n, '\r');
+      topicSize_ += p.text.size();
+      topic.addParagraph(std::move(p));
+      return true;
+    }
+    return false;
+  }
+  TParagraph p;
+  p.wrap = line[0] != ' ';
+  p.text.assign(empties, '\r');
+  const char separator = p.wrap ? ' ' : '\r';
+  for (;;) {
+    std::string text = processLine(line, p.text.size(), links);
+    if (state_.fatal()) return false;
+    if (p.text.size() + text.size() >= kMaxParagraphSize) {
+      state_.raise(ecPageTooLarge);
+      return false;
+    }
+    p.text += text;
+    p.text.push_back(separator);
+    line = reader_.getLine();
+    if (line.empty() || endsTopic(line) || (p.wrap && line[0] == ' ') || (!p.wrap && line[0] != ' ')) {
+      reader_.ungetLine(line);
+      break;
+    }
+  }
+  topicSize_ += p.text.size();
+  topic.addParagraph(std::move(p));
+  return true;
+}
+
+}  // namespace quillon

@@ -1,0 +1,54 @@
+#pragma once
+// Splits the logical lines into topics: the header with its definitions,
+// paragraphs, and the links of every paragraph line.
+
+#include <string>
+#include <vector>
+
+#include "compiler/CompileState.h"
+#include "compiler/LineReader.h"
+#include "compiler/ReferenceTable.h"
+#include "compiler/TopicNumbering.h"
+#include "helpfile/HelpFile.h"
+
+namespace quillon {
+
+struct TopicDefinition {
+  std::string name;
+  NumberPart number;
+};
+
+inline constexpr size_t kMaxParagraphSize = 16384;
+
+class TopicReader {
+ public:
+  TopicReader(CompileState& state, LineReader& reader) : state_(state), reader_(reader) {}
+
+  // True when the line is a ".TOPIC" header.
+  static bool isTopicHeader(const std::string& line);
+  // The definitions of a header line (continued on following lines after a
+  // trailing ","); raises 110, 113 or 114 on malformed ones.
+  std::vector<TopicDefinition> parseHeader(const std::string& line);
+
+  // Reads the next paragraph into the topic; false when the topic ended.
+  bool readParagraph(THelpTopic& topic, std::vector<LinkNode>& links);
+  // Starts a new topic (its size and lines-after flag).
+  void beginTopic() {
+    topicSize_ = 0;
+    gotLinesAfter_ = false;
+  }
+
+  // One paragraph line: links scanned and recorded, escapes replaced.
+  // paragraphBytes is what the paragraph holds before this line.
+  std::string processLine(const std::string& line, size_t paragraphBytes, std::vector<LinkNode>& links);
+
+ private:
+  bool parseDefinition(const std::string& line, size_t& pos, TopicDefinition& def);
+
+  CompileState& state_;
+  LineReader& reader_;
+  size_t topicSize_ = 0;
+  bool gotLinesAfter_ = false;
+};
+
+}  // namespace quillon

@@ -1,0 +1,168 @@
+// The line reader: physical lines, skips, hard spaces, colours, directives.
+#include <gtest/gtest.h>
+
+#include "compiler/LineReader.h"
+#include "support/TempDir.h"
+
+namespace quillon::testing {
+namespace {
+
+class LineReaderTest : public ::testing::Test {
+ protected:
+  // Every logical line of the text up to the end of the text.
+  std::vector<std::string> read(const std::string& text) {
+    writeText("main.txt", text);
+    LineReader reader(state);
+    EXPECT_TRUE(reader.openMain("main.txt"));
+    std::vector<std::string> lines;
+    for (int guard = 0; guard < 10000; ++guard) {
+      std::string l = reader.getLine();
+      if (l == kEndOfText) break;
+      lines.push_back(l);
+    }
+    entries.assign(reader.indexEntries().begin(), reader.indexEntries().end());
+    return lines;
+  }
+
+  TempDir dir;
+  CompilerOptions options;
+  NoProgress progress;
+  CompileState state{options, progress};
+  std::vector<std::string> entries;
+};
+
+TEST_F(LineReaderTest, SplitsLongLinesAndAcceptsAllLineEnds) {
+  std::string longLine(300, 'x');
+  auto lines = read(longLine + "\r\na\rb\nc\r\n");
+  // A lone LF is no line end; a lone CR is.
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].size(), 253u);
+  EXPECT_EQ(lines[1].size(), 47u);
+  EXPECT_EQ(lines[2], "a");
+  EXPECT_EQ(lines[3], "b\nc");
+}
+
+TEST_F(LineReaderTest, RemovesMarkerCharactersAndDropsComments) {
+  auto lines = read(crlf({"a\x01" "b\x02" "c\x03", "; a comment", "d"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"abc", "d"}));
+}
+
+TEST_F(LineReaderTest, SkipDirectives) {
+  struct Case {
+    std::string directive;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {".SKIP 2", {"three"}},
+      {".skip_qlxn 1", {"two", "three"}},
+      {".SKIP_RTF 2", {"one", "two", "three"}},     // another reader's lines
+      {".SKIP_N_QLXN 2", {"one", "two", "three"}},  // everyone but the compiler skips
+      {".SKIP_N_RTF 1", {"two", "three"}},
+      {".SKIP 0", {"one", "two", "three"}},
+      {".SKIP", {"one", "two", "three"}},
+  };
+  for (const Case& c : cases) {
+    auto lines = read(crlf({c.directive, "one", "two", "three"}));
+    EXPECT_EQ(lines, c.expected) << c.directive;
+    EXPECT_EQ(state.status, 0) << c.directive;
+  }
+}
+
+TEST_F(LineReaderTest, SkippedLinesCountCommentsAsNothing) {
+  // The comment line is dropped by the nested read and does not use up the count.
+  auto lines = read(crlf({".SKIP 1", "; note", "hidden", "shown"}));
+  EXPECT_EQ(lines, std::vector<std::string>{"shown"});
+}
+
+TEST_F(LineReaderTest, HardSpacesAndColourMarks) {
+  auto lines = read(crlf({"a\\ b \\\\ c", ".COLORS 1a", "#1x#Ay#2z#!##2", ".NOCOLORS ", "#1#2k"}));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "a\xff" "b \\\\ c");
+  EXPECT_EQ(lines[1], "#1x#Ayz#!##2");
+  EXPECT_EQ(lines[2], "k");
+  EXPECT_EQ(options.colourSet, 0);
+}
+
+TEST_F(LineReaderTest, NumericDirectivesAndTitle) {
+  read(crlf({".POSTLINES = 2", ".TOPICTAB = 30", ".INDEXTAB = $10", ".INDEXPAGE = 7",
+             ".INDEXTITEL My Index", ".NOINDEXTOPIC "}));
+  EXPECT_EQ(options.linesAfter, 2);
+  EXPECT_EQ(options.topicTab, 30);
+  EXPECT_EQ(options.indexTab, 16);
+  EXPECT_EQ(options.indexPage, 7);
+  EXPECT_EQ(options.indexTitle, " My Index");
+  EXPECT_FALSE(options.genIndex);
+  // Without the separator token the number is missing.
+  read(crlf({".POSTLINES 2"}));
+  EXPECT_EQ(options.linesAfter, 0);
+}
+
+TEST_F(LineReaderTest, AcceptedDirectivesAreDroppedAndOthersStop) {
+  auto lines = read(crlf({".STAMP x", ".RTF_TITLE t", ".END", ".TOPIC a", "text"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{".TOPIC a", "text"}));
+  EXPECT_EQ(state.status, 0);
+  lines = read(crlf({"before", ".FOO bar", "after"}));
+  EXPECT_EQ(lines, std::vector<std::string>{"before"});
+  EXPECT_EQ(state.status, ecKeywordExpected);
+}
+
+TEST_F(LineReaderTest, EscapedDotIsTextNotADirective) {
+  auto lines = read(crlf({"\\.FOO stays text"}));
+  EXPECT_EQ(lines, std::vector<std::string>{"\\.FOO stays text"});
+  EXPECT_EQ(state.status, 0);
+}
+
+TEST_F(LineReaderTest, Includes) {
+  writeText("inc/one.ic", crlf({"from one"}));
+  auto lines = read(crlf({"start", ".INCLUDE inc\\ONE.IC", "after"}));
+  // The end of an included file ends the text of that level.
+  EXPECT_EQ(lines, (std::vector<std::string>{"start", "from one"}));
+  lines = read(crlf({".INCLUDE missing.ic", "goes on"}));
+  EXPECT_EQ(lines, std::vector<std::string>{"goes on"});
+  EXPECT_EQ(state.status, wcIncludeNotFound);
+}
+
+TEST_F(LineReaderTest, IncludesNestedPastFiveLevels) {
+  for (int i = 1; i <= 5; ++i)
+    writeText("f" + std::to_string(i) + ".ic", crlf({".INCLUDE f" + std::to_string(i + 1) + ".ic"}));
+  writeText("f6.ic", crlf({"deep"}));
+  auto lines = read(crlf({".INCLUDE f1.ic"}));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(state.status, ecTooManyIncludes);
+  EXPECT_EQ(state.errorFile, "f4.ic");
+}
+
+TEST_F(LineReaderTest, IndexEntries) {
+  state.currentTopicName = "Here";
+  read(crlf({".INDEX {Apple:a}", ".INDEX {apple:b}", ".INDEX {APPLE:B}", ".INDEX {Me: self }", ".INDEX {x:SELFISH}"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{"{Apple:a}", "{apple:b}", "{Me:Here}", "{x:SELFISH}"}));
+  EXPECT_EQ(state.status, 0);
+
+  state.currentTopicName.clear();
+  read(crlf({".INDEX {Me:SELF}"}));
+  EXPECT_EQ(state.status, ecSelfNotPossible);
+  state.status = 0;
+  read(crlf({".INDEX {no colon}"}));
+  EXPECT_EQ(state.status, ecIndexColon);
+  state.status = 0;
+  read(crlf({".INDEX {a}:b"}));
+  EXPECT_EQ(state.status, ecIndexColon);
+}
+
+TEST_F(LineReaderTest, HelpEnd) {
+  auto lines = read(crlf({"a", ".HELPEND", "never"}));
+  EXPECT_EQ(lines, std::vector<std::string>{"a"});
+  EXPECT_EQ(state.status, 0);
+  lines = read(crlf({"a", ".HELPEND 1002", "never"}));
+  EXPECT_EQ(lines, std::vector<std::string>{"a"});
+  EXPECT_EQ(state.status, wcPositionFound);
+}
+
+TEST_F(LineReaderTest, BinaryBytesEndCleanly) {
+  std::string junk;
+  for (int i = 0; i < 5000; ++i) junk.push_back(static_cast<char>((i * 7919) & 0xFF));
+  auto lines = read(junk);
+  for (const auto& l : lines) EXPECT_LE(l.size(), 255u);
+}
+
+}  // namespace
+}  // namespace quillon::testing
