@@ -68,3 +68,61 @@ enum CompilerCode : uint16_t {
 inline bool isFatalCode(uint16_t code) { return code >= 1 && code <= 1000; }
 
 }  // namespace quillon
+
+// Project and topic store: project.ini, topic files, building the help
+// source and error positions.
+namespace quillon::msg {
+inline constexpr const char* kProjectExistsBefore = "Project ";
+inline constexpr const char* kProjectExistsAfter = " already exists.";
+inline constexpr const char* kNoProjectsFound = "No projects found.\rCreate project?";
+inline constexpr const char* kProjectTypeNotSupported = "This projecttype is currently\rnot supported.";
+inline constexpr const char* kOpenProjectTitle = "Open Project";
+inline constexpr const char* kOpenProjectLabel = " ~N~ame     Type        Description";
+
+inline constexpr const char* kCombinedHeader = "; %COMBINED%  -> Do not REMOVE or MODIFY this line!!";
+inline constexpr const char* kTopicCreated = "; topic created ";
+inline constexpr const char* kLoadingTopicFiles = "Loading topicfiles...";
+inline constexpr const char* kLoadingTopics = "Loading topics...";
+inline constexpr const char* kTopicsTooBig = "One or more topics are\rtoo big to load!";
+inline constexpr const char* kSavingTopicFile = "Saving topicfile...";
+inline constexpr const char* kSavingCount = "\rSaving #";
+inline constexpr const char* kUnloadingTopicFile = "Unloading topicfile...";
+inline constexpr const char* kUnloadingTopics = "Unloading topics...";
+inline constexpr const char* kTopicsInEditorNoSave =
+    "One or more belonging topics\rhave an open editor and\rcan not be saved.";
+// Texts the environment takes from its resource string list (keys in brackets).
+inline constexpr const char* kDeleteTopicInEditor = "This topic is open in an editor\rand can not be deleted.";  // 21
+inline constexpr const char* kNewTopicExists = "A topic with this name\ralready exists.";                     // 22
+inline constexpr const char* kTopicNotLoadable = "The text of this topic\rcan not be loaded.";               // 23
+inline constexpr const char* kDeleteTopicConfirm = "Delete the topic?";                                       // 24
+inline constexpr const char* kLoadingCount = "\rTopics read: ";                                              // 26
+inline constexpr const char* kLoadingTopicFile = "Loading topicfile";                                         // 27
+inline constexpr const char* kNewTopicProposal = "NewTopic";                                                  // 29
+
+inline constexpr const char* kBuildingTopicFile = "Building topicfile ...";
+inline constexpr const char* kTopicProgress = "\rTopic ";
+inline constexpr const char* kBuildingHelpText = "Building helptext...";
+inline constexpr const char* kAppendingTopicFile = "\rAppending topicfile ";
+inline constexpr const char* kExportWithEditor = "One or more belonging topics\rhave an open editor.\rExport impossible!";
+inline constexpr const char* kMapFileFor = "Mapfile for ";
+inline constexpr const char* kMapCreated = "Created: ";
+
+inline constexpr const char* kUnableToFindError1 = "Unable to find error adress (1).";
+inline constexpr const char* kUnableToFindError2 = "Unable to find error adress (2).";
+inline constexpr const char* kNoMapFile = "No mapfile available!\r(Projevt has been changed and must be recompiled.)";
+inline constexpr const char* kSearchPositionTitle = "Search position";
+inline constexpr const char* kSearchPositionLabel = "Position:";
+inline constexpr const char* kIllegalInput = "Illegale input";
+inline constexpr const char* kPositionNotFound = "Position not found!";
+inline constexpr const char* kUndetectablePosition = "undetectable error position";
+inline constexpr const char* kUndetectableInFile = "in file:   ";
+inline constexpr const char* kUndetectableAtOffset = "at offset: ";
+inline constexpr const char* kUndetectableMessage = "Errormsg:  ";
+inline constexpr const char* kNoWarningsFor = "No warnings available\rfor project ";
+
+// Batch verbs of the project store.
+inline constexpr const char* kNoProjectIni = "project.ini cannot be opened";
+inline constexpr const char* kProjectNotFoundBefore = "Project ";
+inline constexpr const char* kProjectNotFoundAfter = " not found.";
+inline constexpr const char* kTopicNotFound = "No topic with this name line: ";
+}  // namespace quillon::msg

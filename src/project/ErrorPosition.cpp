@@ -1,0 +1,161 @@
+#include "project/ErrorPosition.h"
+
+#include <algorithm>
+
+#include "common/CaseConversion.h"
+#include "common/IniReader.h"
+#include "common/Messages.h"
+#include "common/Numbers.h"
+#include "platform/Paths.h"
+
+namespace quillon {
+
+MapSearch searchMap(const std::string& mapText, int64_t position) {
+  MapSearch r;
+  const std::string* previous = nullptr;
+  int64_t previousNumber = 0;
+  std::vector<std::string> lines = splitLines(mapText);
+  for (const std::string& line : lines) {
+    int64_t number = 0;
+    if (line.size() > 40) {
+      ParsedNumber n = parseNumber(std::string_view(line).substr(40));
+      if (n.valid) number = n.value;
+    }
+    if (number > position) {
+      if (!previous) return r;
+      std::string path = previous->size() > 8 ? previous->substr(8, 32) : std::string();
+      r.file = removeBlanks(path);
+      r.offset = position - previousNumber;
+      r.found = !r.file.empty();
+      return r;
+    }
+    previous = &line;
+    previousNumber = number;
+  }
+  return r;
+}
+
+bool parsePositionInput(const std::string& input, int64_t& value) {
+  if (input.empty() || input.size() > 12) return false;
+  ParsedNumber n = parseNumber(input);
+  if (!n.valid || n.length != input.size() || n.value <= 0 || n.value > INT32_MAX) return false;
+  value = n.value;
+  return true;
+}
+
+bool sameFileName(const std::string& a, const std::string& b) {
+  auto norm = [](const std::string& s) {
+    std::string t = toSlashes(s);
+    while (t.rfind("./", 0) == 0) t.erase(0, 2);
+    return t;
+  };
+  return equalNoCase(norm(a), norm(b));
+}
+
+namespace {
+
+TTopicEntry* entryAt(HelpProject& project, const std::string& file, int64_t offset) {
+  TTopicEntry* best = nullptr;
+  std::string wanted = project.relativePath(toSlashes(file));
+  for (const auto& e : project.topics()) {
+    if (!sameFileName(project.relativePath(e->file), wanted)) continue;
+    if (e->start <= offset && (!best || e->start > best->start)) best = e.get();
+  }
+  return best;
+}
+
+}  // namespace
+
+LocateResult locateError(HelpProject& project, const std::string& file, int64_t offset, int includeLevelLeft) {
+  LocateResult r;
+  if (includeLevelLeft >= 2) {
+    r.status = LocateStatus::deeperInclude;
+    return r;
+  }
+  if (file.empty()) {
+    r.status = LocateStatus::noFile;
+    return r;
+  }
+  TTopicEntry* e = entryAt(project, file, offset);
+  if (e && !e->hasText && e->state != tsInEditor) {
+    std::string name = e->name;
+    TTopicEntry* reloaded = project.reloadFileOf(e);
+    e = reloaded && reloaded->name == name ? reloaded : entryAt(project, file, offset);
+  }
+  if (!e) {
+    r.status = LocateStatus::noEntry;
+    return r;
+  }
+  project.setFocused(project.topics().indexOf(e));
+  r.status = LocateStatus::found;
+  r.entry = e;
+  r.offsetInTopic = offset - e->start;
+  return r;
+}
+
+std::string locateMessage(LocateStatus status) {
+  switch (status) {
+    case LocateStatus::noFile: return msg::kUnableToFindError1;
+    case LocateStatus::noEntry: return msg::kUnableToFindError2;
+    default: return {};
+  }
+}
+
+SearchPositionResult searchPosition(HelpProject& project, const std::string& input, int includeLevelLeft) {
+  SearchPositionResult r;
+  std::string mapText;
+  if (!fileExists(project.mapFilePath()) || !readFile(project.mapFilePath(), mapText)) {
+    r.status = SearchStatus::noMapFile;
+    return r;
+  }
+  int64_t position = 0;
+  if (!parsePositionInput(input, position)) {
+    r.status = SearchStatus::illegalInput;
+    return r;
+  }
+  MapSearch m = searchMap(mapText, position);
+  if (!m.found) return r;
+  r.file = m.file;
+  r.offsetInFile = m.offset;
+  r.located = locateError(project, m.file, m.offset, includeLevelLeft);
+  r.status = r.located.status == LocateStatus::found ? SearchStatus::found : SearchStatus::notFound;
+  return r;
+}
+
+std::string searchPositionMessage(const SearchPositionResult& r) {
+  switch (r.status) {
+    case SearchStatus::found: return compilerMessage(wcPositionFound);
+    case SearchStatus::noMapFile: return msg::kNoMapFile;
+    case SearchStatus::illegalInput: return msg::kIllegalInput;
+    case SearchStatus::notFound: return msg::kPositionNotFound;
+  }
+  return {};
+}
+
+std::string undetectableErrorText(const std::string& file, int64_t offset, uint16_t code, const std::string& message) {
+  std::string s = "\x03";
+  s += msg::kUndetectablePosition;
+  s += "\r\x03" + std::string(27, static_cast<char>(223));
+  s += "\r\r";
+  s += msg::kUndetectableInFile + file + "\r";
+  s += msg::kUndetectableAtOffset + hexText(static_cast<uint32_t>(offset), 8) + "\r";
+  s += msg::kUndetectableMessage + message + " (" + std::to_string(code) + ")";
+  return s;
+}
+
+LineColumn lineColumnAt(const std::string& text, int64_t offset) {
+  LineColumn lc;
+  size_t limit = static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(offset, text.size())));
+  size_t lineStart = 0;
+  for (size_t i = 0; i < limit; ++i) {
+    char c = text[i];
+    if (c == '\n' || (c == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'))) {
+      ++lc.line;
+      lineStart = i + 1;
+    }
+  }
+  lc.column = static_cast<int>(limit - lineStart) + 1;
+  return lc;
+}
+
+}  // namespace quillon

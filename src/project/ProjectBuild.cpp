@@ -1,0 +1,100 @@
+#include "project/ProjectBuild.h"
+
+#include <set>
+
+#include "common/CaseConversion.h"
+#include "common/Messages.h"
+#include "platform/Paths.h"
+
+namespace quillon {
+
+namespace {
+
+SourceFile sourceFile(const HelpProject& project, const std::string& path) {
+  SourceFile f;
+  f.path = path;
+  f.relative = project.relativePath(path);
+  f.size = fileSize(path);
+  return f;
+}
+
+}  // namespace
+
+std::vector<SourceFile> helpSourceFiles(const HelpProject& project, Progress* progress) {
+  std::vector<SourceFile> out;
+  auto addReserved = [&](const char* name) {
+    std::string path = resolvePath(joinPath(project.projectDir(), name));
+    if (fileExists(path)) out.push_back(sourceFile(project, path));
+  };
+  addReserved("PRETPC.IC");
+  std::set<std::string> seen;
+  size_t index = 0;
+  for (const auto& e : project.topics()) {
+    size_t i = index++;
+    if (e->kind == tkCombined) continue;
+    std::string up = upperCase(e->file);
+    if (up.find("PRETPC.IC") != std::string::npos || up.find("POSTTPC.IC") != std::string::npos) continue;
+    if (!seen.insert(e->file).second) continue;  // a file goes in once
+    if (progress && i % 8 == 0) progress->text(msg::kTopicProgress + std::to_string(i) + "...");
+    SourceFile f = sourceFile(project, e->file);
+    if (f.size < 0) continue;  // vanished since loading
+    out.push_back(f);
+  }
+  addReserved("POSTTPC.IC");
+  return out;
+}
+
+std::string mapFileText(const std::string& projectName, const std::vector<SourceFile>& files,
+                        const DateTimeValue& when) {
+  std::string s = msg::kMapFileFor + projectName + "\r\n";
+  s += msg::kMapCreated + formatDate("dd.mm.yy", when) + " " + formatTime("hh:mm:ss", when) + "\r\n";
+  s += "\r\n";
+  s += std::string(8, ' ') + "file" + std::string(28, ' ') + "pos\r\n";
+  int64_t position = 0;
+  for (const SourceFile& f : files) {
+    std::string path = f.relative;
+    if (path.size() < 32) path.resize(32, ' ');
+    s += std::string(8, ' ') + path + std::to_string(position) + "\r\n";
+    position += f.size;
+  }
+  return s;
+}
+
+bool buildIncludeList(const HelpProject& project, Progress& progress, const DateTimeValue& when) {
+  progress.open(msg::kBuildingTopicFile, 30, 6);
+  std::vector<SourceFile> files = helpSourceFiles(project, &progress);
+  std::string list;
+  for (const SourceFile& f : files) list += ".include " + f.relative + "\r\n";
+  bool ok = writeFileAtomically(project.includeListPath(), list) &&
+            writeFileAtomically(project.mapFilePath(), mapFileText(project.name(), files, when));
+  progress.close();
+  return ok;
+}
+
+bool buildHelpText(const HelpProject& project, const std::string& target, Progress& progress) {
+  progress.open(msg::kBuildingHelpText, 45, 6);
+  std::string out;
+  for (const SourceFile& f : helpSourceFiles(project)) {
+    progress.text(msg::kAppendingTopicFile + f.relative);
+    std::string content;
+    if (!readFile(f.path, content)) continue;
+    // Line by line, whatever the length of a line, each ended by CR LF.
+    size_t pos = 0;
+    while (pos < content.size()) {
+      size_t j = content.find_first_of("\r\n", pos);
+      if (j == std::string::npos) {
+        out.append(content, pos, std::string::npos);
+        out += "\r\n";
+        break;
+      }
+      out.append(content, pos, j - pos);
+      out += "\r\n";
+      pos = (content[j] == '\r' && j + 1 < content.size() && content[j + 1] == '\n') ? j + 2 : j + 1;
+    }
+  }
+  bool ok = writeFileAtomically(target, out);
+  progress.close();
+  return ok;
+}
+
+}  // namespace quillon

@@ -1,0 +1,211 @@
+#pragma once
+// The topics of an open help project: topic files (".IC") in the project
+// directory, one entry per topic, sorted by name line, each holding its text
+// in memory or only on disk as memory allows. The project window of the
+// environment is a view over this model; the batch verbs drive it directly.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "common/Progress.h"
+#include "project/ProjectInfo.h"
+
+namespace quillon {
+
+enum TopicState : uint8_t {
+  tsOnDisk = 0,
+  tsLoaded = 1,
+  tsChanged = 2,
+  tsInEditor = 4,
+  tsNotLoadable = 8,
+};
+
+enum TopicKind : uint8_t {
+  tkAlone = 0,          // the only topic of its file
+  tkFirstCombined = 1,  // first topic of a combined file
+  tkCombined = 2,       // further topic of a combined file
+};
+
+inline constexpr uint32_t kMaxTopicSize = 64512;
+inline constexpr uint64_t kPreloadMinFree = 179200;
+inline constexpr uint64_t kReloadMinFree = 196608;
+inline constexpr uint64_t kReloadMinBlock = 65536;
+inline constexpr int64_t kCombineTargetMaxSize = 32768;
+
+struct TTopicEntry {
+  std::string name;  // the name line: the text after ".TOPIC "
+  std::string file;  // path of the topic file
+  uint8_t state = tsOnDisk;
+  std::string text;  // the topic's extent of its file while hasText
+  bool hasText = false;
+  uint8_t kind = tkAlone;
+  uint32_t start = 0;  // offset of the extent in the file
+  // Set when a sibling of a combined file was deleted while this entry was
+  // in an editor: the file must be rewritten once the editor hands it back.
+  bool rewritePending = false;
+
+  uint16_t size() const { return hasText ? static_cast<uint16_t>(text.size()) : 0; }
+  void dropText() {
+    text.clear();
+    text.shrink_to_fit();
+    hasText = false;
+  }
+};
+
+// Entries sorted by name line without regard to case; equal names allowed,
+// a new entry going before those equal to it.
+class TTopicCollection {
+ public:
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  TTopicEntry* at(size_t i) const { return items_[i].get(); }
+  TTopicEntry* insert(std::unique_ptr<TTopicEntry> entry);
+  // Index of the entry, or size() when it is not in the collection.
+  size_t indexOf(const TTopicEntry* entry) const;
+  void remove(const TTopicEntry* entry);
+  void clear() { items_.clear(); }
+  // First entry whose name line is not less than the text (upper case).
+  size_t lowerBound(const std::string& text) const;
+  // First entry whose name line equals the name (upper case), or nullptr.
+  TTopicEntry* search(const std::string& name) const;
+
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::vector<std::unique_ptr<TTopicEntry>> items_;
+  std::vector<std::string> keys_;  // upper-case name lines, parallel to items_
+};
+
+// The settings of quillon.ini that the topic store and its commands use.
+struct StoreSettings {
+  bool splitByTopic = false;
+  bool preloadTopic = false;
+  bool viewWarnings = true;
+};
+// Reads them from the "[Quillon]" section of quillon.ini text.
+StoreSettings readStoreSettings(const std::string& iniText);
+
+// One topic as found in a topic file.
+struct ParsedTopic {
+  std::string name;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  uint8_t kind = tkAlone;
+};
+// The topics of a topic file's content, with their extents.
+std::vector<ParsedTopic> parseTopicFile(const std::string& content);
+
+// Text as a topic file is saved: line by line, blanks before the line end
+// removed and tabs expanded to the next multiple of 8; lines longer than 253
+// characters and a last line without its end kept unchanged; every line
+// ended by CR LF.
+std::string topicSaveForm(const std::string& text);
+
+// <dir>/TO<base 36>.IC that does not exist yet. The draw gives the random
+// number; by default low 16 bits from 0..65534, high 16 bits from 0..32766.
+std::string uniqueTopicFileName(const std::string& projectDir,
+                                const std::function<uint32_t()>& draw = {});
+
+// The lines of a new topic: comment block with the creation time, the
+// ".TOPIC " line and the template default.ic when there is one.
+std::string newTopicText(const std::string& nameLine, const DateTimeValue& when, const std::string& templateText);
+
+struct LoadResult {
+  bool tooBig = false;  // "One or more topics are too big to load!"
+  int tooLarge = 0;     // topics over the size limit
+  int notLoadable = 0;  // topics met when memory ran short (state 8)
+};
+
+enum class NewTopicResult { created, emptyName, nameExists, writeFailed };
+enum class DeleteTopicResult { deleted, inEditor, notLoadable, backupFailed };
+
+class HelpProject {
+ public:
+  // workDir holds project.ini and the project directory ("" = current).
+  HelpProject(std::string workDir, const std::string& name, StoreSettings settings, Progress& progress);
+
+  const std::string& name() const { return name_; }
+  const std::string& workDir() const { return workDir_; }
+  // The project directory as opened (workDir included) and as a path
+  // relative to the working directory.
+  const std::string& projectDir() const { return projectDir_; }
+  const std::string& projectDirRelative() const { return projectDirRel_; }
+  // A file path of the project relative to the working directory.
+  std::string relativePath(const std::string& path) const;
+  std::string mapFilePath() const;
+  std::string includeListPath() const;
+
+  TProjectInfo& info() { return info_; }
+  const StoreSettings& settings() const { return settings_; }
+  TTopicCollection& topics() { return topics_; }
+  const TTopicCollection& topics() const { return topics_; }
+
+  // Reads the project record (type 0) and loads all topic files.
+  LoadResult open();
+  LoadResult loadAll();
+  LoadResult loadTopicFile(const std::string& file, bool preload);
+  // Loads the entry's file again (after making room) and returns the entry
+  // of the same name line, or nullptr.
+  TTopicEntry* reloadFileOf(TTopicEntry* entry);
+
+  // 0 written or nothing to write; -1 a topic of the file is in an editor;
+  // 1 the file could not be written.
+  int saveTopicFile(TTopicEntry* entry);
+  int saveAll();
+  void unloadTopicFile(TTopicEntry* entry);
+  void unloadAll();
+  // False (nothing done) while a topic is in an editor.
+  bool rescan();
+
+  NewTopicResult newTopic(const std::string& nameLine, const DateTimeValue& when);
+  DeleteTopicResult deleteTopic(TTopicEntry* entry);
+  // Edit: the entry's text loaded and marked as held by an editor.
+  TTopicEntry* beginEdit(TTopicEntry* entry);
+  void takeBack(TTopicEntry* entry, const std::string& text, bool modified);
+
+  // Finds by name line and focuses the entry.
+  TTopicEntry* find(const std::string& nameLine);
+  // Entries in state 1 (mask bit 1), 2 (bit 2), 4 (bit 4).
+  int count(int mask) const;
+  bool anyChanged() const { return count(tsChanged) > 0; }
+  bool anyInEditor() const { return count(tsInEditor) > 0; }
+
+  // The list line: state mark, a blank, the name line.
+  static std::string listLine(const TTopicEntry& e);
+
+  size_t focused() const { return focused_; }
+  void setFocused(size_t i) { focused_ = i; }
+  // The search line: focuses the first entry not less than the text.
+  void searchText(const std::string& text);
+
+  // Tests replace the random draw of new file names.
+  void setNameDraw(std::function<uint32_t()> draw) { draw_ = std::move(draw); }
+
+ private:
+  std::vector<TTopicEntry*> entriesOf(const std::string& file) const;
+  void removeEntriesOf(const std::string& file);
+  void makeRoom(const TTopicEntry* keep);
+  // Gives every entry of the file without a text its text from disk.
+  bool fillTextsFromDisk(const std::string& file);
+  TTopicEntry* firstChangedOf(TTopicEntry* entry);
+  std::string templateText() const;
+  void deleteMapFile();
+
+  std::string workDir_;
+  std::string name_;
+  std::string projectDir_;
+  std::string projectDirRel_;
+  StoreSettings settings_;
+  Progress& progress_;
+  TProjectInfo info_;
+  TTopicCollection topics_;
+  size_t focused_ = 0;
+  std::function<uint32_t()> draw_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,121 @@
+#include "project/ProjectInfo.h"
+
+#include "ScratchDir.h"
+#include "platform/Paths.h"
+
+namespace quillon {
+namespace {
+
+using ProjectInfoTest = testing::ScratchDir;
+
+const std::string kOddHeader = "[My own header]\n; line two\r\n;three\r\n\tfour  \r\n\r\n";
+
+TEST_F(ProjectInfoTest, RewriteKeepsHeaderDropsStrayLinesAndNormalisesSection) {
+  write("project.ini", kOddHeader +
+                           "stray line\r\n"
+                           "[abc]\r\nDescription = first\r\nTypus = Helpfile\r\nHelpFileDir = \r\nSymbFileDir = \r\n\r\n"
+                           "another stray\r\n"
+                           "[ABC]\r\nTypus = Menu\r\nDescription = the menu\r\nJunk = 1\r\n\r\n"
+                           "[OTHER]\r\nTypus = Helpfile\r\nWhatever = kept\r\n\r\n");
+  TProjectInfo info;
+  ASSERT_EQ(readProject(dir(), "abc", ptHelpfile, info), 0);
+  EXPECT_EQ(info.name, "ABC");
+  EXPECT_EQ(info.description, "first");
+  EXPECT_EQ(info.copyHelpDir, "");  // HelpFileDir is not read back
+  info.name = "abc";
+  info.copyHelpDir = "out/;x";
+  ASSERT_EQ(writeProject(dir(), info), 0);
+  EXPECT_EQ(read("project.ini"), kOddHeader +
+                                     "[abc]\r\nTypus = Helpfile\r\nDescription = first\r\nCopyHelpDir = out/;x\r\n"
+                                     "CopySymbDir = \r\nSearchPasFiles = \r\nLinkRezFiles = \r\n\r\n"
+                                     "[ABC]\r\nTypus = Menu\r\nDescription = the menu\r\nCopyHelpDir = \r\n"
+                                     "CopySymbDir = \r\nSearchPasFiles = \r\nLinkRezFiles = \r\n\r\n"
+                                     "[OTHER]\r\nTypus = Helpfile\r\nWhatever = kept\r\n\r\n");
+  EXPECT_FALSE(exists("$$_$$.$_$"));
+}
+
+TEST_F(ProjectInfoTest, ReadPicksTheSectionOfTheType) {
+  write("project.ini", defaultHeaderBlock() +
+                           "[P]\r\nTypus = Menu\r\nDescription = menu\r\n\r\n"
+                           "[p]\r\nTypus = Helpfile\r\nDescription = help\r\nCopySymbDir =   sym\r\n\r\n");
+  TProjectInfo info;
+  ASSERT_EQ(readProject(dir(), "p", ptHelpfile, info), 0);
+  EXPECT_EQ(info.description, "help");
+  EXPECT_EQ(info.copySymbDir, "sym");
+  ASSERT_EQ(readProject(dir(), "p", ptMenu, info), 0);
+  EXPECT_EQ(info.description, "menu");
+  ASSERT_EQ(readProject(dir(), "p", ptDialog, info), 0);
+  EXPECT_EQ(info.name, "");
+  EXPECT_EQ(info.description, "");
+}
+
+TEST_F(ProjectInfoTest, WritingAnotherTypeAppendsAndKeepsTheFirst) {
+  write("project.ini", defaultHeaderBlock() + "[P]\r\nTypus = Menu\r\nDescription = menu");  // no line end at all
+  TProjectInfo info;
+  info.name = "P";
+  info.description = "help";
+  ASSERT_EQ(writeProject(dir(), info), 0);
+  ASSERT_EQ(writeProject(dir(), info), 0);  // replaced, not appended twice
+  TProjectInfo menu, help;
+  readProject(dir(), "P", ptMenu, menu);
+  readProject(dir(), "P", ptHelpfile, help);
+  EXPECT_EQ(menu.description, "menu");
+  EXPECT_EQ(help.description, "help");
+  std::string text = read("project.ini");
+  EXPECT_EQ(text.find("[P]\r\nTypus = Helpfile"), text.rfind("[P]\r\nTypus = Helpfile"));
+}
+
+TEST_F(ProjectInfoTest, BadProjectIniEndsCleanly) {
+  TProjectInfo info;
+  info.name = "X";
+  EXPECT_NE(readProject(dir(), "X", ptHelpfile, info), 0);  // missing
+  EXPECT_NE(writeProject(dir(), info), 0);
+  EXPECT_FALSE(exists("project.ini"));
+  EXPECT_FALSE(projectExists(dir(), "X"));
+  EXPECT_TRUE(projectList(dir()).empty());
+
+  write("project.ini", "");  // empty: gets a header block, the section stays outside it
+  ASSERT_EQ(writeProject(dir(), info), 0);
+  ASSERT_EQ(writeProject(dir(), info), 0);
+  std::string text = read("project.ini");
+  EXPECT_EQ(text.rfind(defaultHeaderBlock(), 0), 0u);
+  EXPECT_EQ(text.find("[X]"), text.rfind("[X]"));
+
+  write("project.ini", "[Y]\r\nDescription = no type\r\n\r\n");  // a section without a type
+  EXPECT_FALSE(projectExists(dir(), "Y"));
+  EXPECT_TRUE(projectList(dir()).empty());
+}
+
+TEST_F(ProjectInfoTest, FailedRewriteLeavesProjectIniWhole) {
+  const std::string before = defaultHeaderBlock() + "[P]\r\nTypus = Helpfile\r\n\r\n";
+  write("project.ini", before);
+  std::filesystem::create_directory(path("$$_$$.$_$"));  // the temporary file cannot be created
+  TProjectInfo info;
+  info.name = "P";
+  info.description = "changed";
+  EXPECT_NE(writeProject(dir(), info), 0);
+  EXPECT_EQ(read("project.ini"), before);
+}
+
+TEST_F(ProjectInfoTest, CreateListAndRefuseDuplicates) {
+  ASSERT_EQ(createProject(dir(), "abc", "My help", ptHelpfile), CreateProjectResult::created);
+  EXPECT_TRUE(std::filesystem::is_directory(path("abc")));
+  EXPECT_EQ(read("project.ini"), defaultHeaderBlock() +
+                                     "[abc]\r\nDescription = My help\r\nTypus = Helpfile\r\n"
+                                     "HelpFileDir = \r\nSymbFileDir = \r\n\r\n");
+  EXPECT_EQ(createProject(dir(), "ABC", "", ptHelpfile), CreateProjectResult::alreadyExists);
+  EXPECT_EQ(projectExistsText("ABC"), "Project \"ABC\" already exists.");
+
+  ASSERT_EQ(createProject(dir(), "mnu", "Menus", ptMenu), CreateProjectResult::created);
+  EXPECT_TRUE(exists("mnu/menu.lst"));
+  write("project.ini", read("project.ini") + "[TAIL]\r\nTypus = Helpfile\r\n");  // no empty line: not listed
+
+  std::vector<std::string> list = projectList(dir());
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], "ABC      Helpfile    My help");
+  EXPECT_EQ(list[1], "MNU      Menu        Menus");
+  EXPECT_EQ(projectList(dir(), {"ABC"}).size(), 1u);  // its window is open
+}
+
+}  // namespace
+}  // namespace quillon
