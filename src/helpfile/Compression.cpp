@@ -4,25 +4,13 @@
 
 namespace quillon::helpcomp {
 
-size_t runAt(const uint8_t* text, size_t n) {
-  if (n < 3) return 0;
-  const uint8_t c = text[0];
-  const size_t limit = std::min(n, kMaxRun);
-  size_t r = 1;
-  while (r < limit && text[r] == c) ++r;
-  if (r < 3) return 0;
-  // 16 and 17 would need the run escape as their count code.
-  if (r == 16 || r == 17) r -= 2;
-  return r;
-}
-
 void countBytes(const std::string& text, std::array<uint32_t, 256>& counts) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     ++counts[p[i]];
-    size_t r = runAt(p + i, n - i);
+    const size_t r = runAt(p + i, n - i);
     i += r ? r : 1;
   }
 }
@@ -45,31 +33,57 @@ CodeTable chooseCodeTable(const std::vector<std::string>& texts) {
 
 namespace {
 
-// Appends 4-bit codes to a byte buffer, low nibble first.
+// Appends 4-bit codes to a byte buffer, low nibble first. Codes gather in a
+// 64-bit word that is stored 4 bytes at a time.
 class NibbleWriter {
  public:
   explicit NibbleWriter(uint8_t* out) : out_(out) {}
-  void code(uint8_t c) {
-    if (low_) {
-      out_[bytes_] = c & 0x0F;
-      low_ = false;
-    } else {
-      out_[bytes_] = static_cast<uint8_t>(out_[bytes_] | (c << 4));
-      ++bytes_;
-      low_ = true;
+  // Appends nbits / 4 codes held in v, the first in the lowest bits.
+  void put(uint32_t v, unsigned nbits) {
+    acc_ |= static_cast<uint64_t>(v) << bits_;
+    bits_ += nbits;
+    if (bits_ >= 32) {
+      store(4);
+      bytes_ += 4;
+      acc_ >>= 32;
+      bits_ -= 32;
     }
   }
-  void byte(uint8_t b) {
-    code(b & 0x0F);
-    code(b >> 4);
-  }
   // Bytes used, a half-filled byte included.
-  size_t size() const { return bytes_ + (low_ ? 0 : 1); }
+  size_t size() const { return bytes_ + (bits_ + 4) / 8; }
+  // Stores the codes still held; returns size().
+  size_t finish() {
+    store((bits_ + 4) / 8);
+    return size();
+  }
 
  private:
+  void store(unsigned n) {
+    for (unsigned i = 0; i < n; ++i) out_[bytes_ + i] = static_cast<uint8_t>(acc_ >> (8 * i));
+  }
+
   uint8_t* out_;
   size_t bytes_ = 0;
-  bool low_ = true;
+  uint64_t acc_ = 0;
+  unsigned bits_ = 0;
+};
+
+// The codes that stand for one byte: its table code, or the literal escape
+// and the byte's two halves.
+struct ByteCodes {
+  uint16_t codes[256];
+  uint8_t bits[256];
+  explicit ByteCodes(const CodeTable& table) {
+    for (int b = 0; b < 256; ++b) {
+      codes[b] = static_cast<uint16_t>(kCodeLiteral | ((b & 0x0F) << 4) | ((b >> 4) << 8));
+      bits[b] = 12;
+    }
+    // The first equal entry wins.
+    for (int i = kTableSize - 1; i >= 0; --i) {
+      codes[table[i]] = static_cast<uint16_t>(i);
+      bits[table[i]] = 4;
+    }
+  }
 };
 
 }  // namespace
@@ -78,44 +92,30 @@ size_t compress(const uint8_t* text, size_t n, const CodeTable& table,
                 std::vector<uint8_t>& out, bool giveUp) {
   if (n == 0) return 0;
   // Worst case per step: a run (7 codes) or a literal (3 codes per byte).
-  const size_t need = giveUp ? n + 50 : n + n / 2 + 50;
+  // The writer stores whole 4-byte words.
+  const size_t need = (giveUp ? n + 50 : n + n / 2 + 50) + 8;
   if (out.size() < need) out.resize(need);
 
-  // Table index of each byte value: the first equal entry wins.
-  int16_t index[256];
-  std::fill(std::begin(index), std::end(index), int16_t{-1});
-  for (int i = kTableSize - 1; i >= 0; --i) index[table[i]] = static_cast<int16_t>(i);
-
+  const ByteCodes byteCodes(table);
   NibbleWriter w(out.data());
-  auto putByte = [&](uint8_t b) {
-    if (index[b] >= 0) {
-      w.code(static_cast<uint8_t>(index[b]));
-    } else {
-      w.code(kCodeLiteral);
-      w.byte(b);
-    }
-  };
-
   size_t p = 0;
   while (p < n) {
-    size_t r = runAt(text + p, n - p);
+    const uint8_t b = text[p];
+    const size_t r = runAt(text + p, n - p);
     if (r) {
-      w.code(kCodeRun);
       if (r < 18) {
-        w.code(static_cast<uint8_t>(r - 2));
+        w.put(kCodeRun | static_cast<uint32_t>(r - 2) << 4, 8);
       } else {
-        w.code(kCodeRun);
-        w.byte(static_cast<uint8_t>(r - 2));
+        w.put(kCodeRun | kCodeRun << 4 | static_cast<uint32_t>(r - 2) << 8, 16);
       }
-      putByte(text[p]);
       p += r;
     } else {
-      putByte(text[p]);
       ++p;
     }
+    w.put(byteCodes.codes[b], byteCodes.bits[b]);
     if (giveUp && w.size() > n - 1) return 0;
   }
-  size_t bytes = w.size();
+  const size_t bytes = w.finish();
   if (giveUp && bytes >= n) return 0;
   return bytes;
 }

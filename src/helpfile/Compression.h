@@ -25,7 +25,16 @@ inline constexpr size_t kMaxRun = 250;
 
 // Length of the run of equal bytes at text[0..n): 0 when there is none.
 // Runs of 16 and 17 are cut to 14 and 15 so that the count fits one code.
-size_t runAt(const uint8_t* text, size_t n);
+inline size_t runAt(const uint8_t* text, size_t n) {
+  // Most positions start no run: decide that with two compares.
+  if (n < 3 || text[1] != text[0] || text[2] != text[0]) return 0;
+  const uint8_t c = text[0];
+  const size_t limit = n < kMaxRun ? n : kMaxRun;
+  size_t r = 3;
+  while (r < limit && text[r] == c) ++r;
+  if (r == 16 || r == 17) r -= 2;
+  return r;
+}
 
 // Counts byte frequencies over the texts (a run counted once) and returns the
 // 14 most frequent values, most frequent first, ties by smaller value; unused
