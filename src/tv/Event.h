@@ -1,0 +1,148 @@
+#pragma once
+// Events, key codes and the standard command numbers.
+
+#include <cstdint>
+#include <string>
+
+#include "tv/Geometry.h"
+
+namespace tv {
+
+// Event classes.
+constexpr uint16_t evNothing = 0x0000;
+constexpr uint16_t evMouseDown = 0x0001;
+constexpr uint16_t evMouseUp = 0x0002;
+constexpr uint16_t evMouseMove = 0x0004;
+constexpr uint16_t evMouseAuto = 0x0008;
+constexpr uint16_t evMouseWheel = 0x0020;  // wheel turned; mouse.wheel tells which way
+constexpr uint16_t evKeyDown = 0x0010;
+constexpr uint16_t evCommand = 0x0100;
+constexpr uint16_t evBroadcast = 0x0200;
+constexpr uint16_t evMouse = evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel;
+constexpr uint16_t evKeyboard = evKeyDown;
+constexpr uint16_t evMessage = 0xFF00;
+
+// Mouse buttons.
+constexpr uint8_t mbLeftButton = 0x01;
+constexpr uint8_t mbRightButton = 0x02;
+constexpr uint8_t mbMiddleButton = 0x04;
+
+// Mouse event flags.
+constexpr uint8_t meMouseMoved = 0x01;
+constexpr uint8_t meDoubleClick = 0x02;
+
+// Wheel directions.
+constexpr int8_t mwUp = -1;
+constexpr int8_t mwDown = 1;
+
+// Shift states (keyDown.controlKeyState and mouse.controlKeyState).
+constexpr uint16_t kbRightShift = 0x0001;
+constexpr uint16_t kbLeftShift = 0x0002;
+constexpr uint16_t kbShift = kbLeftShift | kbRightShift;
+constexpr uint16_t kbCtrlShift = 0x0004;
+constexpr uint16_t kbAltShift = 0x0008;
+
+// Key codes: high byte scan code, low byte character.
+enum : uint16_t {
+    kbNoKey = 0x0000,
+    kbCtrlA = 0x0001, kbCtrlB, kbCtrlC, kbCtrlD, kbCtrlE, kbCtrlF, kbCtrlG, kbCtrlH,
+    kbCtrlI, kbCtrlJ, kbCtrlK, kbCtrlL, kbCtrlM, kbCtrlN, kbCtrlO, kbCtrlP, kbCtrlQ,
+    kbCtrlR, kbCtrlS, kbCtrlT, kbCtrlU, kbCtrlV, kbCtrlW, kbCtrlX, kbCtrlY, kbCtrlZ,
+    kbEsc = 0x011B, kbAltSpace = 0x0200, kbCtrlIns = 0x0400, kbShiftIns = 0x0500,
+    kbCtrlDel = 0x0600, kbShiftDel = 0x0700, kbBack = 0x0E08, kbCtrlBack = 0x0E7F,
+    kbAltBack = 0x0E00, kbShiftTab = 0x0F00, kbTab = 0x0F09, kbCtrlTab = 0x9400,
+    kbAltQ = 0x1000, kbAltW = 0x1100, kbAltE = 0x1200, kbAltR = 0x1300, kbAltT = 0x1400,
+    kbAltY = 0x1500, kbAltU = 0x1600, kbAltI = 0x1700, kbAltO = 0x1800, kbAltP = 0x1900,
+    kbCtrlEnter = 0x1C0A, kbEnter = 0x1C0D, kbAltEnter = 0x1C00,
+    kbAltA = 0x1E00, kbAltS = 0x1F00, kbAltD = 0x2000, kbAltF = 0x2100, kbAltG = 0x2200,
+    kbAltH = 0x2300, kbAltJ = 0x2400, kbAltK = 0x2500, kbAltL = 0x2600,
+    kbAltZ = 0x2C00, kbAltX = 0x2D00, kbAltC = 0x2E00, kbAltV = 0x2F00, kbAltB = 0x3000,
+    kbAltN = 0x3100, kbAltM = 0x3200,
+    kbF1 = 0x3B00, kbF2 = 0x3C00, kbF3 = 0x3D00, kbF4 = 0x3E00, kbF5 = 0x3F00,
+    kbF6 = 0x4000, kbF7 = 0x4100, kbF8 = 0x4200, kbF9 = 0x4300, kbF10 = 0x4400,
+    kbHome = 0x4700, kbUp = 0x4800, kbPgUp = 0x4900, kbGrayMinus = 0x4A2D, kbLeft = 0x4B00,
+    kbRight = 0x4D00, kbGrayPlus = 0x4E2B, kbEnd = 0x4F00, kbDown = 0x5000, kbPgDn = 0x5100,
+    kbIns = 0x5200, kbDel = 0x5300,
+    kbShiftF1 = 0x5400, kbShiftF2, kbShiftF3, kbShiftF4, kbShiftF5, kbShiftF6, kbShiftF7,
+    kbShiftF8, kbShiftF9, kbShiftF10,
+    kbCtrlF1 = 0x5E00, kbCtrlF2, kbCtrlF3, kbCtrlF4, kbCtrlF5, kbCtrlF6, kbCtrlF7,
+    kbCtrlF8, kbCtrlF9, kbCtrlF10,
+    kbAltF1 = 0x6800, kbAltF2, kbAltF3, kbAltF4, kbAltF5, kbAltF6, kbAltF7, kbAltF8,
+    kbAltF9, kbAltF10,
+    kbCtrlPrtSc = 0x7200, kbCtrlLeft = 0x7300, kbCtrlRight = 0x7400, kbCtrlEnd = 0x7500,
+    kbCtrlPgDn = 0x7600, kbCtrlHome = 0x7700,
+    kbAlt1 = 0x7800, kbAlt2 = 0x7900, kbAlt3 = 0x7A00, kbAlt4 = 0x7B00, kbAlt5 = 0x7C00,
+    kbAlt6 = 0x7D00, kbAlt7 = 0x7E00, kbAlt8 = 0x7F00, kbAlt9 = 0x8000, kbAlt0 = 0x8100,
+    kbAltMinus = 0x8200, kbAltEqual = 0x8300, kbCtrlPgUp = 0x8400,
+    kbF11 = 0x8500, kbF12 = 0x8600, kbShiftF11 = 0x8700, kbShiftF12 = 0x8800,
+    kbCtrlF11 = 0x8900, kbCtrlF12 = 0x8A00, kbAltF11 = 0x8B00, kbAltF12 = 0x8C00,
+    kbCtrlUp = 0x8D00, kbCtrlDown = 0x9100,
+};
+
+// Standard commands.
+enum : uint16_t {
+    cmValid = 0, cmQuit = 1, cmError = 2, cmMenu = 3, cmClose = 4, cmZoom = 5, cmResize = 6,
+    cmNext = 7, cmPrev = 8, cmHelp = 9, cmOK = 10, cmCancel = 11, cmYes = 12, cmNo = 13,
+    cmDefault = 14,
+    cmCut = 20, cmCopy = 21, cmPaste = 22, cmUndo = 23, cmClear = 24, cmTile = 25,
+    cmCascade = 26, cmCloseAll = 37,
+    cmReceivedFocus = 50, cmReleasedFocus = 51, cmCommandSetChanged = 52,
+    cmScrollBarChanged = 53, cmScrollBarClicked = 54, cmSelectWindowNum = 55,
+    cmListItemSelected = 56,
+    // Framework-internal broadcasts (not part of the numbered set above).
+    cmRecordHistory = 60, cmGrabDefault = 61, cmReleaseDefault = 62,
+};
+
+// Help contexts.
+constexpr uint16_t hcNoContext = 0;
+constexpr uint16_t hcDragging = 1;
+
+struct MouseEvent {
+    TPoint where;              // screen position (made local by makeLocal)
+    uint8_t buttons = 0;       // mb* of the buttons held
+    uint8_t eventFlags = 0;    // me*
+    uint16_t controlKeyState = 0;
+    int8_t wheel = 0;          // mwUp / mwDown for evMouseWheel
+};
+
+struct KeyDownEvent {
+    uint16_t keyCode = 0;
+    uint16_t controlKeyState = 0;
+    uint8_t charCode() const { return static_cast<uint8_t>(keyCode & 0xFF); }
+    uint8_t scanCode() const { return static_cast<uint8_t>(keyCode >> 8); }
+};
+
+struct MessageEvent {
+    uint16_t command = 0;
+    void* infoPtr = nullptr;
+    long infoLong = 0;
+};
+
+struct TEvent {
+    uint16_t what = evNothing;
+    MouseEvent mouse;
+    KeyDownEvent keyDown;
+    MessageEvent message;
+
+    static TEvent key(uint16_t code, uint16_t shift = 0) {
+        TEvent e; e.what = evKeyDown; e.keyDown.keyCode = code; e.keyDown.controlKeyState = shift; return e;
+    }
+    static TEvent command(uint16_t cmd, void* info = nullptr) {
+        TEvent e; e.what = evCommand; e.message.command = cmd; e.message.infoPtr = info; return e;
+    }
+    static TEvent broadcast(uint16_t cmd, void* info = nullptr) {
+        TEvent e; e.what = evBroadcast; e.message.command = cmd; e.message.infoPtr = info; return e;
+    }
+    static TEvent mouseEvent(uint16_t what, TPoint where, uint8_t buttons, uint8_t flags = 0) {
+        TEvent e; e.what = what; e.mouse.where = where; e.mouse.buttons = buttons; e.mouse.eventFlags = flags; return e;
+    }
+};
+
+// Hot keys: "~X~" marks X in a caption.
+uint16_t getAltCode(char c);          // 'x' -> kbAltX, '1' -> kbAlt1; 0 when none
+char getAltChar(uint16_t keyCode);    // kbAltX -> 'X'; 0 when not an Alt+letter/digit
+char hotKey(const std::string& caption);  // upper-case hot key letter or 0
+int cstrlen(const std::string& caption);  // displayed width, "~" not counted
+char upCase(char c);                  // ASCII letters only, independent of the locale
+
+}  // namespace tv
