@@ -93,12 +93,12 @@ class THelpTopic {
   // One display line out of paragraph p from offset; advances offset.
   std::string wrapLine(const TParagraph& p, size_t& offset) const;
 
-  std::vector<TParagraph> paragraphs_;
-  std::vector<TCrossRef> crossRefs_;
-  int width_ = 0;
   void resetLineCache() { lastLine_ = kNoLine; }
 
   static constexpr int kNoLine = 32767;
+  std::vector<TParagraph> paragraphs_;
+  std::vector<TCrossRef> crossRefs_;
+  int width_ = 0;
   // Line cache: the line last asked for and where the next one starts.
   int lastLine_ = kNoLine;
   size_t lastParagraph_ = 0;
@@ -119,7 +119,11 @@ class THelpIndex {
   // Version 60: a slot per context number.
   void loadVersion60(Stream& s);
 
+  // The slot holding context, or where it would be inserted.
   int find(uint16_t context) const;
+  // The position in find's slot: for an absent number that is the next
+  // greater number's position (-1 past the last). THelpFile::getTopic asks
+  // for the number itself. Version 60: slot n's position, -1 past the count.
   int32_t position(uint16_t context) const;
   void add(uint16_t context, int32_t position);
 
