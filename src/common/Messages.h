@@ -125,4 +125,5 @@ inline constexpr const char* kNoProjectIni = "project.ini cannot be opened";
 inline constexpr const char* kProjectNotFoundBefore = "Project ";
 inline constexpr const char* kProjectNotFoundAfter = " not found.";
 inline constexpr const char* kTopicNotFound = "No topic with this name line: ";
+inline constexpr const char* kNoTopicsToCompile = "The project has no topics to compile.";
 }  // namespace quillon::msg

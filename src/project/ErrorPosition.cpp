@@ -1,7 +1,5 @@
 #include "project/ErrorPosition.h"
 
-#include <algorithm>
-
 #include "common/CaseConversion.h"
 #include "common/IniReader.h"
 #include "common/Messages.h"
@@ -10,27 +8,48 @@
 
 namespace quillon {
 
-MapSearch searchMap(const std::string& mapText, int64_t position) {
+MapSearch searchMap(const std::string& mapText, int64_t position,
+                    const std::function<int64_t(const std::string&)>& sizeOf) {
   MapSearch r;
+  auto pathOf = [](const std::string& line) {
+    return removeBlanks(line.size() > 8 ? line.substr(8, 32) : std::string());
+  };
   const std::string* previous = nullptr;
   int64_t previousNumber = 0;
+  const std::string* lastFile = nullptr;  // the last line with a position
+  int64_t lastNumber = 0;
   std::vector<std::string> lines = splitLines(mapText);
   for (const std::string& line : lines) {
     int64_t number = 0;
+    bool has = false;
     if (line.size() > 40) {
       ParsedNumber n = parseNumber(std::string_view(line).substr(40));
-      if (n.valid) number = n.value;
+      if (n.valid) {
+        number = n.value;
+        has = true;
+      }
     }
     if (number > position) {
       if (!previous) return r;
-      std::string path = previous->size() > 8 ? previous->substr(8, 32) : std::string();
-      r.file = removeBlanks(path);
+      r.file = pathOf(*previous);
       r.offset = position - previousNumber;
       r.found = !r.file.empty();
       return r;
     }
     previous = &line;
     previousNumber = number;
+    if (has) {
+      lastFile = &line;
+      lastNumber = number;
+    }
+  }
+  if (lastFile && sizeOf) {
+    std::string file = pathOf(*lastFile);
+    if (!file.empty() && position < lastNumber + sizeOf(file)) {
+      r.file = file;
+      r.offset = position - lastNumber;
+      r.found = true;
+    }
   }
   return r;
 }
@@ -113,7 +132,9 @@ SearchPositionResult searchPosition(HelpProject& project, const std::string& inp
     r.status = SearchStatus::illegalInput;
     return r;
   }
-  MapSearch m = searchMap(mapText, position);
+  MapSearch m = searchMap(mapText, position, [&](const std::string& file) {
+    return fileSize(joinPath(project.workDir(), file));
+  });
   if (!m.found) return r;
   r.file = m.file;
   r.offsetInFile = m.offset;
@@ -141,21 +162,6 @@ std::string undetectableErrorText(const std::string& file, int64_t offset, uint1
   s += msg::kUndetectableAtOffset + hexText(static_cast<uint32_t>(offset), 8) + "\r";
   s += msg::kUndetectableMessage + message + " (" + std::to_string(code) + ")";
   return s;
-}
-
-LineColumn lineColumnAt(const std::string& text, int64_t offset) {
-  LineColumn lc;
-  size_t limit = static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(offset, text.size())));
-  size_t lineStart = 0;
-  for (size_t i = 0; i < limit; ++i) {
-    char c = text[i];
-    if (c == '\n' || (c == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'))) {
-      ++lc.line;
-      lineStart = i + 1;
-    }
-  }
-  lc.column = static_cast<int>(limit - lineStart) + 1;
-  return lc;
 }
 
 }  // namespace quillon

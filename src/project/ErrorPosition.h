@@ -3,6 +3,7 @@
 // back to a topic and an offset in its text.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ struct MapSearch {
 };
 
 // Finds the file holding the position: the line before the first whose
-// number exceeds it. Positions at or after the last file's start are not found.
-MapSearch searchMap(const std::string& mapText, int64_t position);
+// number exceeds it. The last file has no line after it: given its size,
+// a position inside it is found too.
+MapSearch searchMap(const std::string& mapText, int64_t position,
+                    const std::function<int64_t(const std::string&)>& sizeOf = {});
 
 // The position typed into "Search position": decimal, or hexadecimal after
 // "$"; false for anything else and for numbers not above 0.
@@ -64,13 +67,6 @@ std::string searchPositionMessage(const SearchPositionResult& r);
 
 // The undetectable error box's text, lines separated by "\r".
 std::string undetectableErrorText(const std::string& file, int64_t offset, uint16_t code, const std::string& message);
-
-struct LineColumn {
-  int line = 1;    // from 1
-  int column = 1;  // from 1
-};
-// Line and column of a byte offset in text (CR LF, CR or LF end a line).
-LineColumn lineColumnAt(const std::string& text, int64_t offset);
 
 // Same file names, whatever the separators and the case.
 bool sameFileName(const std::string& a, const std::string& b);

@@ -85,7 +85,8 @@ TEST_F(BuildTest, SearchPosition) {
   } cases[] = {
       {"120", SearchStatus::found, "P/A.IC", 20},   {"50", SearchStatus::found, "P/PRETPC.IC", 50},
       {"$64", SearchStatus::found, "P/A.IC", 0},    {"400", SearchStatus::notFound, "", 0},
-      {"350", SearchStatus::notFound, "", 0},       {"abc", SearchStatus::illegalInput, "", 0},
+      {"389", SearchStatus::found, "P/POSTTPC.IC", 39}, {"390", SearchStatus::notFound, "", 0},
+      {"abc", SearchStatus::illegalInput, "", 0},
       {"0", SearchStatus::illegalInput, "", 0},     {"-5", SearchStatus::illegalInput, "", 0},
       {"12x", SearchStatus::illegalInput, "", 0},   {"", SearchStatus::illegalInput, "", 0},
   };
@@ -132,23 +133,13 @@ TEST_F(BuildTest, LocateErrorInCombinedFiles) {
   EXPECT_EQ(locateMessage(LocateStatus::deeperInclude), "");
 }
 
-TEST(ErrorPositionText, UndetectableBoxAndLineColumns) {
+TEST(ErrorPositionText, UndetectableBox) {
   EXPECT_EQ(undetectableErrorText("P/X.INC", 0x1F, 109, "Keyword expected"),
             "\x03undetectable error position\r\x03" + std::string(27, '\xdf') +
                 "\r\r"
                 "in file:   P/X.INC\r"
                 "at offset: 0000001F\r"
                 "Errormsg:  Keyword expected (109)");
-  struct Case {
-    const char* text;
-    int64_t offset;
-    int line, column;
-  } cases[] = {{"ab\r\ncd", 5, 2, 2}, {"ab\r\ncd", 0, 1, 1}, {"a\rb\nc", 4, 3, 1}, {"abc", 99, 1, 4}};
-  for (const Case& c : cases) {
-    LineColumn lc = lineColumnAt(c.text, c.offset);
-    EXPECT_EQ(lc.line, c.line) << c.text;
-    EXPECT_EQ(lc.column, c.column) << c.text;
-  }
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include "cli/ProjectCompile.h"
+
+#include "common/Messages.h"
+#include "platform/Paths.h"
+#include "project/ProjectBuild.h"
+
+namespace quillon {
+
+ProjectCompileReport compileProject(HelpProject& project, CompilerOptions& options, Progress& progress,
+                                    const DateTimeValue& when, bool warningsWindowOpen) {
+  ProjectCompileReport report;
+  if (project.anyChanged()) project.saveAll();
+  if (!buildIncludeList(project, progress, when)) {
+    report.result.status = ecCreateStream;
+    report.result.errorFile = project.relativePath(project.includeListPath());
+    report.undetectable = true;
+    report.undetectableText = undetectableErrorText(report.result.errorFile, 0, report.result.status,
+                                                    compilerMessage(report.result.status));
+    return report;
+  }
+  report.built = true;
+
+  CompileTarget target;
+  target.name = project.projectDirRelative();
+  target.directory = project.projectDir();
+  target.copyHelpDirs = project.info().copyHelpDir;
+  target.copySymbolDirs = project.info().copySymbDir;
+  report.result = compileHelp(target, options, static_cast<uint32_t>(project.topics().size()), progress);
+  removeFile(project.includeListPath());
+
+  const CompileResult& r = report.result;
+  bool failed = false;
+  if (r.status > 1000 && project.settings().viewWarnings && !warningsWindowOpen) {
+    report.openWarnings = true;
+    failed = true;
+  }
+  if (r.fatal()) {
+    // Code 1000 is fatal too, though it has no entry to look up.
+    failed = true;
+    if (r.status < 1000) {
+      report.located = locateError(project, r.errorFile, r.errorPosition, r.includeLevelLeft);
+      TTopicEntry* e = report.located.entry;
+      // The editor cannot show a place beyond the topic's text.
+      if (e && e->hasText && report.located.offsetInTopic > static_cast<int64_t>(e->text.size()))
+        report.located.entry = nullptr;
+    }
+    if (!report.located.entry) {
+      report.undetectable = true;
+      report.undetectableText = undetectableErrorText(r.errorFile, r.errorPosition, r.status, r.message());
+    }
+  }
+  report.succeeded = !failed;
+  return report;
+}
+
+}  // namespace quillon
