@@ -20,6 +20,17 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 std::string cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
+// "[" + text + "]"; built by appending, which also spares GCC 12 a false
+// -Wrestrict alarm on the operator+ form.
+std::string bracketed(const std::string& text) {
+  std::string s;
+  s.reserve(text.size() + 2);
+  s += '[';
+  s += text;
+  s += ']';
+  return s;
+}
+
 // What follows the first "=", leading blanks removed.
 std::string valueOf(const std::string& line) {
   size_t eq = line.find('=');
@@ -150,7 +161,7 @@ int readProject(const std::string& workDir, const std::string& name, uint16_t ty
   int error = 0;
   if (!readIni(workDir, text, error)) return error;
   info = TProjectInfo{};
-  std::string key = cut("[" + upperCase(name) + "]", 12);
+  std::string key = cut(bracketed(upperCase(name)), 12);
   std::vector<std::string> lines = splitLines(text);
   size_t i = 0;
   while (i < lines.size()) {
@@ -191,7 +202,7 @@ int writeProject(const std::string& workDir, const TProjectInfo& info) {
   }
   bool lastEmpty = i == 0 || i < 5 || lines[i - 1].text.empty();
 
-  std::string recordKey = "[" + upperCase(info.name) + "]";
+  std::string recordKey = bracketed(upperCase(info.name));
   bool written = false;
   while (i < lines.size()) {
     while (i < lines.size() && lines[i].text.find('[') == std::string::npos) ++i;  // stray lines vanish
@@ -238,7 +249,7 @@ bool projectExists(const std::string& workDir, const std::string& name) {
   std::string text;
   int error = 0;
   if (!readIni(workDir, text, error)) return false;
-  std::string key = "[" + upperCase(removeBlanks(cut(name, 20))) + "]";
+  std::string key = bracketed(upperCase(removeBlanks(cut(name, 20))));
   bool inSection = false;
   for (const std::string& line : splitLines(text)) {
     std::string up = upperCase(line);
