@@ -210,8 +210,11 @@ TListViewer::TListViewer(const TRect& bounds, int aNumCols, TScrollBar* h, TScro
 }
 
 const TPalette& TListViewer::getPalette() const {
-    static const TPalette p("\x1A\x1A\x1B\x1C\x1D", 5);
-    return p;
+    // In a dialog the list colours; in a plain window the scroller colours.
+    static const TPalette inDialog("\x1A\x1A\x1B\x1C\x1D", 5);
+    static const TPalette inWindow("\x06\x06\x07\x06\x06", 5);
+    if (owner && owner->getPalette().size() < 0x1D && !owner->getPalette().empty()) return inWindow;
+    return inDialog;
 }
 
 void TListViewer::changeBounds(const TRect& bounds) {

@@ -21,7 +21,6 @@ const TPalette& TFrame::getPalette() const {
 void TFrame::draw() {
     auto* w = dynamic_cast<TWindow*>(owner);
     bool active = (state & sfActive) && !(state & sfDragging);
-    bool dragging = (state & sfDragging) != 0;
     uint8_t cFrame, cTitle;
     if (state & (sfActive | sfDragging)) { cFrame = mapColor(3); cTitle = mapColor(4); }
     else { cFrame = mapColor(1); cTitle = mapColor(2); }
@@ -59,19 +58,13 @@ void TFrame::draw() {
         }
     }
     writeLine(0, 0, W, 1, b);
-    // Sides.
+    // Sides; the interior is blank in the frame's colour, so parts of a
+    // window that no view covers show the window's background.
     TDrawBuffer s;
     s.moveChar(0, ' ', cFrame, W);
     s.putChar(0, v);
     s.putChar(W - 1, v);
-    for (int y = 1; y < size.y - 1; ++y) {
-        // Only the two edge cells belong to the frame; the interior is the
-        // window's other views.
-        writeLine(0, y, 1, 1, s);
-        TDrawBuffer e;
-        e.moveChar(0, v, cFrame, 1);
-        writeLine(W - 1, y, 1, 1, e);
-    }
+    for (int y = 1; y < size.y - 1; ++y) writeLine(0, y, W, 1, s);
     // Bottom line with the resize corner.
     TDrawBuffer bot;
     bot.moveChar(0, h, cFrame, W);
@@ -80,7 +73,6 @@ void TFrame::draw() {
     if (w && active && (w->flags & wfGrow) && W >= 4) {
         bot.moveStr(W - 2, "\xC4\xD9", cIcon);
     }
-    (void)dragging;
     if (size.y > 1) writeLine(0, size.y - 1, W, 1, bot);
 }
 

@@ -1,0 +1,276 @@
+#include "tv/TerminalDriver.h"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "tv/Cp437.h"
+
+namespace tv {
+
+namespace {
+
+int resizePipe[2] = {-1, -1};
+struct sigaction oldWinch;
+
+void onWinch(int) {
+    if (resizePipe[1] >= 0) {
+        char c = 1;
+        ssize_t r = ::write(resizePipe[1], &c, 1);
+        (void)r;
+    }
+}
+
+long nowMs() {
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void writeRaw(const char* s) {
+    fflush(stdout);
+    ssize_t r = ::write(STDOUT_FILENO, s, std::strlen(s));
+    (void)r;
+}
+
+// Mouse reporting with button motion in SGR form; modifyOtherKeys so keys
+// like Ctrl+Enter can be told apart where the terminal supports it.
+constexpr const char* terminalModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[>4;1m";
+constexpr const char* terminalModesOff = "\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+// PC colour index -> curses colour.
+const short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                             COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+constexpr int escapeDelayMs = 40;
+
+}  // namespace
+
+bool TerminalDriver::available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+TerminalDriver::TerminalDriver() {
+    // The cells are written as UTF-8: make sure the C library encodes it.
+    std::setlocale(LC_ALL, "");
+    const char* cs = nl_langinfo(CODESET);
+    if (!cs || std::strcmp(cs, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (resizePipe[0] < 0 && ::pipe(resizePipe) == 0) {
+        for (int fd : resizePipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    start();
+    struct sigaction sa {};
+    sa.sa_handler = onWinch;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &sa, &oldWinch);
+}
+
+TerminalDriver::~TerminalDriver() {
+    sigaction(SIGWINCH, &oldWinch, nullptr);
+    stop();
+}
+
+void TerminalDriver::start() {
+    initscr();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);  // keys are decoded here, from the raw bytes
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    idlok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    mode_ = apMonochrome;
+    sixteen_ = false;
+    if (has_colors()) {
+        start_color();
+        mode_ = apColor;
+        sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 257;
+        pairReady_.reset(new bool[257]());
+    }
+    int h = 0, w = 0;
+    getmaxyx(stdscr, h, w);
+    size_ = {w, h};
+    shown_.resize(w, h);
+    shownValid_ = false;
+    cursor_ = {-1, -1};
+    cursorVisible_ = -1;
+    refresh();
+    writeRaw(terminalModesOn);
+    running_ = true;
+}
+
+void TerminalDriver::stop() {
+    if (!running_) return;
+    writeRaw(terminalModesOff);
+    curs_set(1);
+    endwin();
+    running_ = false;
+}
+
+void TerminalDriver::suspend() {
+    if (!running_) return;
+    writeRaw(terminalModesOff);
+    def_prog_mode();
+    endwin();
+    running_ = false;
+}
+
+void TerminalDriver::resume() {
+    if (running_) return;
+    reset_prog_mode();
+    writeRaw(terminalModesOn);
+    running_ = true;
+    checkResize();
+    clearok(curscr, TRUE);
+    invalidate();
+    refresh();
+}
+
+uint32_t TerminalDriver::ticks() { return static_cast<uint32_t>(static_cast<long long>(nowMs()) * 182 / 10000); }
+
+void TerminalDriver::checkResize() {
+    char buf[64];
+    bool signalled = false;
+    while (resizePipe[0] >= 0 && ::read(resizePipe[0], buf, sizeof buf) > 0) signalled = true;
+    if (!signalled) return;
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        resizeterm(ws.ws_row, ws.ws_col);
+        size_ = {ws.ws_col, ws.ws_row};
+        shown_.resize(size_.x, size_.y);
+        shownValid_ = false;
+        clearok(curscr, TRUE);
+    }
+}
+
+void TerminalDriver::readInput() {
+    char buf[512];
+    for (;;) {
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) break;
+        decoder_.feed(std::string(buf, static_cast<size_t>(n)));
+        lastInputMs_ = nowMs();
+        if (n < static_cast<ssize_t>(sizeof buf)) break;
+    }
+}
+
+bool TerminalDriver::pollEvent(TEvent& event) {
+    if (!running_) return false;
+    checkResize();
+    if (decoder_.next(event)) return true;
+    struct pollfd p {STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) readInput();
+    if (decoder_.next(event)) return true;
+    if (decoder_.pendingEscape() && nowMs() - lastInputMs_ >= escapeDelayMs) {
+        decoder_.expire();
+        return decoder_.next(event);
+    }
+    return false;
+}
+
+void TerminalDriver::wait(int timeoutMs) {
+    if (!running_) return;
+    if (decoder_.pendingEscape()) timeoutMs = std::min(timeoutMs, escapeDelayMs);
+    // Sleep until the next tick at the latest, so the program's idle work
+    // runs about 18 times a second and otherwise nothing runs.
+    long now = nowMs();
+    long tickMs = 10000 / 182;
+    long untilTick = tickMs - (now % tickMs);
+    if (untilTick < timeoutMs) timeoutMs = static_cast<int>(untilTick) + 1;
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0}};
+    ::poll(p, resizePipe[0] >= 0 ? 2 : 1, timeoutMs);
+}
+
+void TerminalDriver::invalidate() { shownValid_ = false; }
+
+short TerminalDriver::pairFor(uint8_t attr) {
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
+    short pair;
+    short cf, cb;
+    if (sixteen_) {
+        pair = static_cast<short>(1 + bg * 16 + fg);
+        cf = static_cast<short>(pcToCurses[fg & 7] + ((fg & 8) ? 8 : 0));
+        cb = static_cast<short>(pcToCurses[bg & 7] + ((bg & 8) ? 8 : 0));
+    } else {
+        pair = static_cast<short>((bg & 7) * 8 + (fg & 7));
+        if (pair == 0) return 0;  // black on black: the default pair
+        if (pair >= COLOR_PAIRS) return 0;
+        cf = pcToCurses[fg & 7];
+        cb = pcToCurses[bg & 7];
+    }
+    if (!pairReady_[pair]) {
+        init_pair(pair, cf, cb);
+        pairReady_[pair] = true;
+    }
+    return pair;
+}
+
+void TerminalDriver::cellAttrs(uint8_t attr, unsigned& attrs, short& pair) {
+    attrs = A_NORMAL;
+    pair = 0;
+    if (mode_ == apMonochrome) {
+        // Reverse for light backgrounds, bold for bright text, underline for blue.
+        if ((attr & 0x70) == 0x70) attrs |= A_REVERSE;
+        if (attr & 0x08) attrs |= A_BOLD;
+        if ((attr & 0x77) == 0x01) attrs |= A_UNDERLINE;
+        return;
+    }
+    pair = pairFor(attr);
+    if (!sixteen_ && (attr & 0x08)) attrs |= A_BOLD;
+}
+
+void TerminalDriver::flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
+    if (!running_) return;
+    bool changed = false;
+    if (shown_.width() != screen.width() || shown_.height() != screen.height()) {
+        shown_.resize(screen.width(), screen.height());
+        shownValid_ = false;
+    }
+    int w = std::min(screen.width(), size_.x), h = std::min(screen.height(), size_.y);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const TScreenCell& c = screen.at(x, y);
+            if (shownValid_ && shown_.at(x, y) == c) continue;
+            shown_.at(x, y) = c;
+            unsigned attrs;
+            short pair;
+            cellAttrs(c.attr, attrs, pair);
+            wchar_t wc[2] = {static_cast<wchar_t>(cp437ToUnicode(c.ch)), 0};
+            if (c.ch == 0) wc[0] = L' ';
+            cchar_t cc;
+            setcchar(&cc, wc, attrs, pair, nullptr);
+            mvadd_wch(y, x, &cc);
+            changed = true;
+        }
+    }
+    shownValid_ = true;
+    int vis = cursorVisible ? 1 : 0;
+    if (vis != cursorVisible_) {
+        curs_set(vis);
+        cursorVisible_ = vis;
+        changed = true;
+    }
+    if (cursorVisible && cursor != cursor_) {
+        cursor_ = cursor;
+        changed = true;
+    }
+    if (changed) {
+        if (cursorVisible) move(cursor.y, cursor.x);
+        refresh();
+    }
+}
+
+}  // namespace tv
