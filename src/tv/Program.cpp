@@ -190,6 +190,8 @@ void TProgram::getEvent(TEvent& event) {
     // Views destroyed while handling events are freed once no modal view
     // other than the program runs, so none of them is still executing.
     if (!theTopView) collectGarbage();
+    // Views learn of command set changes before the next event reaches them.
+    if (takeCommandSetChanged()) message(this, evBroadcast, cmCommandSetChanged, nullptr);
     if (!pending_.empty()) {
         event = pending_.front();
         pending_.pop_front();
@@ -248,6 +250,7 @@ uint16_t TProgram::run() {
 
 void TProgram::processEvents() {
     for (int guard = 0; guard < 100000; ++guard) {
+        if (takeCommandSetChanged()) message(this, evBroadcast, cmCommandSetChanged, nullptr);
         TEvent e;
         if (!pending_.empty()) {
             e = pending_.front();
