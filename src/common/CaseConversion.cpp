@@ -38,6 +38,7 @@ const Tables& tables() {
 
 }  // namespace
 
+const unsigned char* upCaseTable() { return tables().up.data(); }
 unsigned char upCase(unsigned char c) { return tables().up[c]; }
 unsigned char loCase(unsigned char c) { return tables().lo[c]; }
 

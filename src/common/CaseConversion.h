@@ -8,6 +8,8 @@
 
 namespace quillon {
 
+// The conversion as a table of 256 entries, for loops that run per byte.
+const unsigned char* upCaseTable();
 unsigned char upCase(unsigned char c);
 unsigned char loCase(unsigned char c);
 std::string upperCase(std::string_view s);

@@ -15,12 +15,17 @@ class Progress {
   virtual void open(const std::string& title, int width, int height) { (void)title, (void)width, (void)height; }
   virtual void text(const std::string& text) { (void)text; }
   virtual void close() {}
+  // False when nobody shows the texts, so that callers need not build them.
+  virtual bool shown() const { return true; }
   // True when the user asked to stop (a key press during an import).
   virtual bool stopRequested() { return false; }
 };
 
 // Reports nothing.
-class NoProgress : public Progress {};
+class NoProgress : public Progress {
+ public:
+  bool shown() const override { return false; }
+};
 
 // Strips the drawing marks of a status text: character 3 and a leading
 // "#$hh" colour on each line; returns the lines joined by '\n'.

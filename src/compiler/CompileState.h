@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Messages.h"
 #include "common/Progress.h"
@@ -34,6 +35,8 @@ struct CompileState {
   uint16_t warnings = 0;
   uint32_t expectedTopics = 0;
   std::string currentTopicName;
+  // Every source file opened, so that a link can name its file cheaply.
+  std::vector<std::string> files;
 
   bool fatal() const { return isFatalCode(status); }
   // Records a message; the position comes from the stream being read.

@@ -27,6 +27,7 @@ void CompileState::raise(uint16_t code) {
 }
 
 void CompileState::showProgress() {
+  if (!progress.shown()) return;
   std::string bar;
   int filled = 0;
   if (expectedTopics > 0) {
@@ -83,7 +84,7 @@ class CompilePass {
   void readTopic(THelpFile& help);
   void skipEmptyLines() {
     for (;;) {
-      std::string line = reader_.getLine();
+      const std::string& line = reader_.getLine();
       if (!line.empty()) {
         reader_.ungetLine(line);
         return;
@@ -172,6 +173,7 @@ void CompilePass::processText(THelpFile& help) {
     }
     readTopic(help);
   }
+  if (Stream* hs = help.stream()) refs_.applyPatches(*hs);
   if (!state_.fatal()) {
     refs_.writeConstants(*constants_, path(".PAS"), target_.directory, &unresolved_);
     checkStream(*constants_);

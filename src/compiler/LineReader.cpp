@@ -60,7 +60,8 @@ bool LineReader::openMain(const std::string& path) {
     state_.raise(stream->status());
     return false;
   }
-  levels_.push_back(Level{std::move(stream), path, false});
+  state_.files.push_back(path);
+  levels_.push_back(Level{std::move(stream), path, false, static_cast<int>(state_.files.size() - 1)});
   lineStart_ = 0;
   return true;
 }
@@ -94,25 +95,45 @@ bool LineReader::readPhysicalLine(std::string& line) {
   line.clear();
   int64_t start = s.position();
   int64_t consumed = 0;
+  size_t taken = 0;
+  bool sawMarker = false;
   for (;;) {
-    if (line.size() >= kMaxLineLength) break;
-    int c = s.readByte();
-    if (c < 0) break;
-    ++consumed;
-    if (c == '\r') {
-      int d = s.readByte();
-      if (d == '\n') ++consumed;
-      else if (d >= 0) s.seek(s.position() - 1);
+    if (taken >= kMaxLineLength) break;
+    auto [data, avail] = s.readView();
+    if (avail == 0) break;
+    size_t want = std::min(avail, kMaxLineLength - taken);
+    const void* cr = std::memchr(data, '\r', want);
+    size_t n = cr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - data) : want;
+    line.append(reinterpret_cast<const char*>(data), n);
+    for (size_t i = 0; i < n && !sawMarker; ++i) sawMarker = data[i] >= 1 && data[i] <= 3;
+    s.consume(n);
+    taken += n;
+    consumed += static_cast<int64_t>(n);
+    if (cr) {
+      s.consume(1);
+      ++consumed;
+      // CR LF, or a CR alone.
+      auto [next, more] = s.readView();
+      if (more > 0 && next[0] == '\n') {
+        s.consume(1);
+        ++consumed;
+      }
       break;
     }
-    line.push_back(static_cast<char>(c));
+  }
+  if (sawMarker) {
+    // Characters 1, 2 and 3 mark links while a line is scanned.
+    std::string clean;
+    for (char c : line)
+      if (c < 1 || c > 3) clean += c;
+    line.swap(clean);
   }
   lineStart_ = start;
   if (!state_.fatal()) lastLineLength_ = consumed;
   return true;
 }
 
-std::string LineReader::getLine() {
+const std::string& LineReader::getLine() {
   for (;;) {
     if (state_.fatal() || levels_.empty()) return kEndOfText;
     Stream* s = levels_.back().stream.get();
@@ -120,7 +141,7 @@ std::string LineReader::getLine() {
       state_.raise(s->status());
       return kEndOfText;
     }
-    std::string line;
+    std::string& line = current_;
     if (hasPushBack_) {
       hasPushBack_ = false;
       line.swap(pushBack_);
@@ -131,22 +152,14 @@ std::string LineReader::getLine() {
         state_.raise(s->status());
         return kEndOfText;
       }
-      // Characters 1, 2 and 3 mark links while a line is scanned.
-      if (line.find_first_of("\x01\x02\x03") != std::string::npos) {
-        std::string clean;
-        for (char c : line)
-          if (c < 1 || c > 3) clean += c;
-        line.swap(clean);
-      }
       ++state_.lines;
       long n = skipTest(line, "QLXN");
       if (n >= 1) {
         // The hidden lines go through the whole reader, so that their
         // directives take effect and comment lines among them do not count.
         for (long k = 0; k < n && !state_.fatal(); ++k) {
-          std::string hidden = getLine();
-          if (hidden == kEndOfText) {
-            ungetLine(hidden);
+          if (getLine() == kEndOfText) {
+            ungetLine(kEndOfText);
             break;
           }
         }
@@ -163,7 +176,7 @@ std::string LineReader::getLine() {
 }
 
 long LineReader::skipTest(const std::string& line, const std::string& tag) {
-  if (line.size() < 5) return -1;
+  if (line.size() < 5 || line[0] != '.' || upCase(static_cast<unsigned char>(line[1])) != 'S') return -1;
   std::string up = upperCase(line);
   if (up.compare(0, 5, ".SKIP") != 0) return -1;
   std::string_view rest = std::string_view(up).substr(5);
@@ -321,7 +334,8 @@ void LineReader::openInclude(const std::string& name) {
     state_.raise(stream->status());
     return;
   }
-  levels_.push_back(Level{std::move(stream), name, false});
+  state_.files.push_back(name);
+  levels_.push_back(Level{std::move(stream), name, false, static_cast<int>(state_.files.size() - 1)});
   lineStart_ = 0;
 }
 

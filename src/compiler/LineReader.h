@@ -42,7 +42,8 @@ class LineReader {
   // when it cannot be opened.
   bool openMain(const std::string& path);
 
-  std::string getLine();
+  // The next logical line; valid until the next call.
+  const std::string& getLine();
   void ungetLine(const std::string& line) {
     pushBack_ = line;
     hasPushBack_ = true;
@@ -55,6 +56,7 @@ class LineReader {
   // Closes the current level; returns its size (its final line position).
   int64_t closeLevel();
   const std::string& currentFile() const;
+  int currentFileIndex() const { return levels_.empty() ? -1 : levels_.back().fileIndex; }
   // Position in the current file where the line last read starts.
   int64_t lineStart() const { return lineStart_; }
   int64_t lastLineLength() const { return lastLineLength_; }
@@ -72,6 +74,7 @@ class LineReader {
     std::unique_ptr<FileStream> stream;
     std::string name;
     bool ended = false;
+    int fileIndex = -1;
   };
 
   bool readPhysicalLine(std::string& line);
@@ -83,6 +86,7 @@ class LineReader {
 
   CompileState& state_;
   std::vector<Level> levels_;
+  std::string current_;
   std::string pushBack_;
   bool hasPushBack_ = false;
   int64_t lineStart_ = 0;

@@ -35,6 +35,8 @@ std::string constantLine(const std::string& name, uint16_t number, int tab) {
   return line;
 }
 
+constexpr size_t kMaxPendingPatches = 1 << 16;
+
 }  // namespace
 
 bool reservedNumber(const std::string& name, uint16_t& number) {
@@ -49,9 +51,19 @@ bool reservedNumber(const std::string& name, uint16_t& number) {
   return false;
 }
 
+size_t ReferenceTable::NoCaseHash::operator()(const std::string& s) const {
+  static const unsigned char* up = upCaseTable();
+  size_t h = 1469598103934665603ull;
+  for (char c : s) h = (h ^ up[static_cast<unsigned char>(c)]) * 1099511628211ull;
+  return h;
+}
+
+bool ReferenceTable::NoCaseEqual::operator()(const std::string& a, const std::string& b) const {
+  return equalNoCase(a, b);
+}
+
 Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNode>& links) {
-  std::string key = upperCase(name);
-  auto it = refs_.find(key);
+  auto it = refs_.find(name);
   if (it != refs_.end()) return it->second;
   Reference r;
   r.name = name;
@@ -63,11 +75,11 @@ Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNo
       break;
     }
   }
-  return refs_.emplace(std::move(key), std::move(r)).first->second;
+  return refs_.emplace(name, std::move(r)).first->second;
 }
 
 const Reference* ReferenceTable::find(const std::string& name) const {
-  auto it = refs_.find(upperCase(name));
+  auto it = refs_.find(name);
   return it == refs_.end() ? nullptr : &it->second;
 }
 
@@ -89,19 +101,46 @@ void ReferenceTable::resolve(const std::string& name, uint16_t number, const std
     state_.raiseAt(ecRedefinition, 7);
     return;
   }
-  if (!r.fixups.empty()) {
-    int64_t back = help.position();
-    for (uint32_t pos : r.fixups) {
-      help.seek(pos);
-      help.writeU16(number);
-    }
-    help.seek(back);
-    r.fixups.clear();
-    r.fixups.shrink_to_fit();
-  }
+  for (uint32_t pos : r.fixups) patches_.push_back({pos, number});
+  // Bounded, so that memory follows the number of names rather than the source's size.
+  if (patches_.size() >= kMaxPendingPatches) applyPatches(help);
+  r.fixups.clear();
+  r.fixups.shrink_to_fit();
   r.resolved = true;
   r.number = number;
   taken_[number] = true;
+}
+
+void ReferenceTable::applyPatches(Stream& help) {
+  if (patches_.empty()) return;
+  std::sort(patches_.begin(), patches_.end(),
+            [](const Patch& a, const Patch& b) { return a.position < b.position; });
+  int64_t back = help.position();
+  // Read, patch and write back one block at a time.
+  constexpr uint32_t kBlock = 65536;
+  std::vector<unsigned char> block;
+  size_t i = 0;
+  while (i < patches_.size() && help.ok()) {
+    uint32_t start = patches_[i].position;
+    uint32_t end = start + kBlock;
+    size_t j = i;
+    while (j < patches_.size() && patches_[j].position + 2 <= end) ++j;
+    if (j == i) j = i + 1;
+    end = std::max(end, patches_[j - 1].position + 2);
+    block.assign(end - start, 0);
+    help.seek(start);
+    size_t got = help.read(block.data(), block.size());
+    for (size_t k = i; k < j; ++k) {
+      uint32_t at = patches_[k].position - start;
+      block[at] = static_cast<unsigned char>(patches_[k].number);
+      block[at + 1] = static_cast<unsigned char>(patches_[k].number >> 8);
+    }
+    help.seek(start);
+    help.write(block.data(), std::max<size_t>(got, patches_[j - 1].position + 2 - start));
+    i = j;
+  }
+  help.seek(back);
+  patches_.clear();
 }
 
 std::vector<const Reference*> ReferenceTable::sorted() const {
@@ -148,7 +187,10 @@ void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPat
                             std::to_string(r->sourcePosition) + " ($" + hexText(pos, 2) + ")\r\n");
       state_.raise(wcUnresolvedForward);
       ++state_.warnings;
-      if (unresolved) unresolved->push_back({r->name, r->sourcePosition, r->file, r->filePosition});
+      if (unresolved) {
+        std::string file = r->file >= 0 ? state_.files[r->file] : std::string();
+        unresolved->push_back({r->name, r->sourcePosition, file, r->filePosition});
+      }
     }
   }
   if (o.createInclude) out.writeString("\r\n\r\n\r\n");

@@ -18,14 +18,14 @@ struct LinkNode {
   uint16_t offset = 0;     // in the topic's text, from 1
   uint8_t length = 0;
   int32_t sourcePosition = 0;  // across all source files read so far
-  std::string file;        // the file the link stands in
+  int file = -1;           // the file the link stands in (CompileState::files)
   int64_t filePosition = 0;    // and its position there
 };
 
 struct Reference {
   std::string name;  // as first met
   int32_t sourcePosition = 0;
-  std::string file;
+  int file = -1;
   int64_t filePosition = 0;
   bool resolved = false;
   uint16_t number = 0;
@@ -42,10 +42,13 @@ class ReferenceTable {
   const Reference* find(const std::string& name) const;
   // Writes the number of a link's target, or a placeholder to patch later.
   void record(const std::string& name, const std::vector<LinkNode>& currentLinks, Stream& help);
-  // Defines the name; patches every placeholder waiting for it. A second
-  // definition raises 108.
+  // Defines the name; every placeholder waiting for it gets the number. A
+  // second definition raises 108. The placeholders are patched in one sweep
+  // by applyPatches, so that a large file is not rewritten piecemeal.
   void resolve(const std::string& name, uint16_t number, const std::vector<LinkNode>& currentLinks,
                Stream& help);
+  // Writes the numbers of resolved forward links into the help file.
+  void applyPatches(Stream& help);
   // True when an earlier header defined the number.
   bool numberTaken(uint16_t n) const { return taken_[n]; }
   bool empty() const { return refs_.empty(); }
@@ -59,7 +62,18 @@ class ReferenceTable {
 
  private:
   CompileState& state_;
-  std::unordered_map<std::string, Reference> refs_;  // key: upper-case name
+  struct NoCaseHash {
+    size_t operator()(const std::string& s) const;
+  };
+  struct NoCaseEqual {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  std::unordered_map<std::string, Reference, NoCaseHash, NoCaseEqual> refs_;
+  struct Patch {
+    uint32_t position;
+    uint16_t number;
+  };
+  std::vector<Patch> patches_;
   std::vector<bool> taken_ = std::vector<bool>(65536, false);
 };
 

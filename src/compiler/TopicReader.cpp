@@ -1,5 +1,8 @@
 #include "compiler/TopicReader.h"
 
+#include <array>
+#include <cstring>
+
 #include "common/CaseConversion.h"
 #include "common/Numbers.h"
 #include "compiler/SourceTokens.h"
@@ -15,11 +18,16 @@ constexpr char kNameSep = '\x03';
 bool endsTopic(const std::string& line) { return (!line.empty() && line[0] == '.') || line == kEndOfText; }
 
 void restoreMarkers(std::string& s) {
-  for (char& c : s) {
-    if (c == kLinkStart) c = '{';
-    else if (c == kLinkEnd) c = '}';
-    else if (c == kNameSep) c = ':';
-  }
+  static const auto restore = [] {
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<char>(i);
+    t[static_cast<unsigned char>(kLinkStart)] = '{';
+    t[static_cast<unsigned char>(kLinkEnd)] = '}';
+    t[static_cast<unsigned char>(kNameSep)] = ':';
+    return t;
+  }();
+  char* p = s.data();
+  for (size_t i = 0, n = s.size(); i < n; ++i) p[i] = restore[static_cast<unsigned char>(p[i])];
 }
 
 }  // namespace
@@ -115,33 +123,53 @@ std::vector<TopicDefinition> TopicReader::parseHeader(const std::string& first) 
   }
 }
 
-std::string TopicReader::processLine(const std::string& line, size_t paragraphBytes,
-                                     std::vector<LinkNode>& links) {
-  // Mark the braces and colons that are not escaped; "\{", "\}" and "\:" are literal.
-  std::string marked;
-  marked.reserve(line.size());
-  bool any = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '{' || line[i + 1] == '}' || line[i + 1] == ':')) {
-      marked.push_back(line[i + 1]);
-      ++i;
-      continue;
-    }
-    if (c == '{') {
-      marked.push_back(kLinkStart);
-      any = true;
-    } else if (c == '}') {
-      marked.push_back(kLinkEnd);
-    } else if (c == ':') {
-      marked.push_back(kNameSep);
-    } else {
-      marked.push_back(c);
-    }
+const std::string& TopicReader::processLine(const std::string& line, size_t paragraphBytes,
+                                            std::vector<LinkNode>& links) {
+  std::string& out = out_;
+  out.clear();
+  // Characters that take part in links or escapes.
+  static const auto special = [] {
+    std::array<bool, 256> t{};
+    t['{'] = t['}'] = t[':'] = t['\\'] = true;
+    return t;
+  }();
+  size_t first = 0;
+  while (first < line.size() && !special[static_cast<unsigned char>(line[first])]) ++first;
+  if (first == line.size()) {
+    out = line;
+    return out;
   }
+  // Mark the braces and colons that are not escaped; "\{", "\}" and "\:" are literal.
+  std::string& marked = marked_;
+  marked.assign(line);
+  char* m = marked.data();
+  const char* src = line.data();
+  const size_t n = line.size();
+  size_t k = first;
+  bool any = false;
+  for (size_t i = first; i < n; ++i) {
+    char c = src[i];
+    switch (c) {
+      case '\\':
+        if (i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':')) c = src[++i];
+        break;
+      case '{':
+        c = kLinkStart;
+        any = true;
+        break;
+      case '}':
+        c = kLinkEnd;
+        break;
+      case ':':
+        c = kNameSep;
+        break;
+      default:
+        break;
+    }
+    m[k++] = c;
+  }
+  marked.resize(k);
 
-  std::string out;
-  out.reserve(marked.size());
   size_t firstLink = links.size();
   if (any) {
     if (state_.lines % 4 == 0) state_.showProgress();
@@ -164,9 +192,10 @@ std::string TopicReader::processLine(const std::string& line, size_t paragraphBy
         state_.raiseAt(ecUnterminatedLink, static_cast<int64_t>(start));
         return out;
       }
-      size_t sep = marked.find(kNameSep, start + 1);
+      const void* sepAt = std::memchr(marked.data() + start + 1, kNameSep, end - start - 1);
+      size_t sep = sepAt ? static_cast<size_t>(static_cast<const char*>(sepAt) - marked.data()) : std::string::npos;
       std::string text, name;
-      if (sep != std::string::npos && sep < end) {
+      if (sep != std::string::npos) {
         text = marked.substr(start + 1, sep - start - 1);
         name = marked.substr(sep + 1, end - sep - 1);
       } else {
@@ -183,7 +212,7 @@ std::string TopicReader::processLine(const std::string& line, size_t paragraphBy
       node.name = name;
       node.offset = static_cast<uint16_t>(topicSize_ + paragraphBytes + out.size() + 1);
       node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
-      node.file = reader_.currentFile();
+      node.file = reader_.currentFileIndex();
       node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
       node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
       links.push_back(std::move(node));
@@ -195,13 +224,13 @@ std::string TopicReader::processLine(const std::string& line, size_t paragraphBy
     restoreMarkers(out);
   } else {
     restoreMarkers(marked);
-    out.swap(marked);
+    out = marked;
   }
 
   // "\." and "\\" lose their backslash; links after a removed backslash move with the text.
   if (out.find('\\') != std::string::npos) {
-    std::string clean;
-    clean.reserve(out.size());
+    std::string& clean = clean_;
+    clean.clear();
     std::vector<size_t> removedAt;
     for (size_t i = 0; i < out.size(); ++i) {
       if (out[i] == '\\' && i + 1 < out.size() && (out[i + 1] == '.' || out[i + 1] == '\\')) {
@@ -229,7 +258,7 @@ std::string TopicReader::processLine(const std::string& line, size_t paragraphBy
 
 bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links) {
   size_t empties = 0;
-  std::string line;
+  std::string& line = lineBuf_;
   for (;;) {
     line = reader_.getLine();
     if (!line.empty()) break;
@@ -254,7 +283,7 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
   for (;;) {
-    std::string text = processLine(line, p.text.size(), links);
+    const std::string& text = processLine(line, p.text.size(), links);
     if (state_.fatal()) return false;
     if (p.text.size() + text.size() >= kMaxParagraphSize) {
       state_.raise(ecPageTooLarge);

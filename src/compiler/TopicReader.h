@@ -39,14 +39,17 @@ class TopicReader {
   }
 
   // One paragraph line: links scanned and recorded, escapes replaced.
-  // paragraphBytes is what the paragraph holds before this line.
-  std::string processLine(const std::string& line, size_t paragraphBytes, std::vector<LinkNode>& links);
+  // paragraphBytes is what the paragraph holds before this line. The
+  // result is valid until the next call.
+  const std::string& processLine(const std::string& line, size_t paragraphBytes,
+                                 std::vector<LinkNode>& links);
 
  private:
   bool parseDefinition(const std::string& line, size_t& pos, TopicDefinition& def);
 
   CompileState& state_;
   LineReader& reader_;
+  std::string marked_, out_, clean_, lineBuf_;  // reused for every line
   size_t topicSize_ = 0;
   bool gotLinesAfter_ = false;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -112,6 +113,13 @@ class FileStream : public Stream {
     if (rpos_ < rend_) return buf_[rpos_++];
     return slowReadByte();
   }
+  // The bytes buffered for reading from the current position on (refilled
+  // when empty); empty at the end. consume() steps over n of them.
+  std::pair<const unsigned char*, size_t> readView() {
+    if (rpos_ == rend_ && !fill()) return {nullptr, 0};
+    return {buf_.data() + rpos_, rend_ - rpos_};
+  }
+  void consume(size_t n) { rpos_ += n; }
   // Flushes and closes; returns the final status.
   int close();
 

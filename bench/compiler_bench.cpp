@@ -1,0 +1,105 @@
+// Compiling a large generated help source, and reading every topic of the
+// result. Run in a Release build: build/release/compiler_bench
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "compiler/HelpCompiler.h"
+#include "helpfile/HelpFile.h"
+#include "platform/Paths.h"
+
+using namespace quillon;
+
+namespace {
+
+// A help source of `topics` topics with links forward and backward; each
+// topic holds `lines` lines of text.
+std::string makeSource(int topics, int lines) {
+  std::string s;
+  s.reserve(static_cast<size_t>(topics) * (lines * 72 + 40));
+  for (int i = 0; i < topics; ++i) {
+    s += ".topic Topic" + std::to_string(i) + "\r\n";
+    for (int l = 0; l < lines; ++l) {
+      int back = i > 3 ? i - 3 : 0, fwd = (i + 7 + l) % topics;
+      s += "Text of line " + std::to_string(l) + " with a {link back:Topic" + std::to_string(back) +
+           "} and one {forward:Topic" + std::to_string(fwd) + "} in it.\r\n";
+      if (l % 4 == 3) s += "\r\n  a fixed line of the topic\r\n\r\n";
+    }
+  }
+  return s;
+}
+
+class Scratch {
+ public:
+  Scratch() {
+    char tmpl[] = "/tmp/quillon-bench-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+    makeDirectory(dir_ + "/B");
+  }
+  ~Scratch() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  std::string dir_;
+};
+
+long peakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+void BM_Compile(benchmark::State& state) {
+  Scratch scratch;
+  int topics = static_cast<int>(state.range(0));
+  int lines = static_cast<int>(state.range(1));
+  bool compress = state.range(2) != 0;
+  std::string source = makeSource(topics, lines);
+  writeFileAtomically(scratch.dir_ + "/B/B.TXT", source);
+  const size_t sourceSize = source.size();
+  std::string().swap(source);  // the peak memory is the compiler's alone
+  CompileTarget target{"B", scratch.dir_ + "/B", "", ""};
+  for (auto _ : state) {
+    CompilerOptions options;
+    options.compressedHelp = compress;
+    NoProgress progress;
+    CompileResult r = compileHelp(target, options, static_cast<uint32_t>(topics), progress);
+    if (r.status != 0) state.SkipWithError(r.message().c_str());
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceSize));
+  state.counters["source_MB"] = static_cast<double>(sourceSize) / 1e6;
+  state.counters["peak_rss_MB"] = static_cast<double>(peakRssKb()) / 1024.0;
+}
+
+void BM_ReadAllTopics(benchmark::State& state) {
+  Scratch scratch;
+  int topics = static_cast<int>(state.range(0));
+  writeFileAtomically(scratch.dir_ + "/B/B.TXT", makeSource(topics, 8));
+  CompileTarget target{"B", scratch.dir_ + "/B", "", ""};
+  CompilerOptions options;
+  options.compressedHelp = state.range(1) != 0;
+  NoProgress progress;
+  compileHelp(target, options, static_cast<uint32_t>(topics), progress);
+  for (auto _ : state) {
+    auto help = openHelpFile(scratch.dir_ + "/B/B.HLP");
+    size_t bytes = 0;
+    for (int s = 0; s < help->index().used(); ++s) {
+      auto t = help->getTopic(help->index().contextAt(s));
+      t->setWidth(78);
+      bytes += static_cast<size_t>(t->numLines());
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * topics);
+}
+
+}  // namespace
+
+// 15,000 topics of about 10 MB; the same topics with three times the text
+// shows that memory follows the names, not the size.
+BENCHMARK(BM_Compile)->Args({15000, 8, 0})->Args({15000, 8, 1})->Args({15000, 24, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllTopics)->Args({15000, 0})->Args({15000, 1})->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

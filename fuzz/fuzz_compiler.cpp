@@ -1,0 +1,39 @@
+// Compiles arbitrary bytes as a help source (with a small include file
+// beside it), so the line reader, the topic reader, the numbering and the
+// writer all see hostile input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "compiler/HelpCompiler.h"
+#include "platform/Paths.h"
+
+using namespace quillon;
+
+namespace {
+
+struct Scratch {
+  Scratch() {
+    char tmpl[] = "/tmp/quillon-fuzz-XXXXXX";
+    if (!::mkdtemp(tmpl) || ::chdir(tmpl) != 0) std::abort();
+    makeDirectory("P");
+    writeFileAtomically("P/inc.ic", ".topic Included\r\nsome {text}\r\n.include P/inc.ic\r\n");
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Scratch scratch;
+  std::string source(reinterpret_cast<const char*>(data), size);
+  if (!writeFileAtomically("P/P.TXT", source)) return 0;
+  CompilerOptions options;
+  options.compressedHelp = size % 2 == 1;
+  CompileTarget target{"P", "P", "", ""};
+  NoProgress progress;
+  CompileResult r = compileHelp(target, options, 10, progress);
+  (void)r;
+  return 0;
+}
