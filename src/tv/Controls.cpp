@@ -547,7 +547,9 @@ void TInputLine::setData(const std::string& s) {
 
 void TInputLine::setState(uint16_t aState, bool enable) {
     TView::setState(aState, enable);
-    if (aState & sfFocused) selectAll(enable);
+    // Selecting the line selects its text; a menu or a modal view on top
+    // takes only the focus and leaves the text as it is.
+    if (aState == sfSelected || (aState == sfActive && (state & sfSelected))) selectAll(enable);
 }
 
 bool TInputLine::valid(uint16_t command) {
@@ -675,7 +677,8 @@ void TIndicator::draw() {
     TDrawBuffer b;
     b.moveChar(0, dragging ? '\xC4' : '\xCD', color, size.x);
     if (modified) b.putChar(0, '\x0F');
-    std::string s = " " + std::to_string(location.y + 1) + ":" + std::to_string(location.x + 1) + " ";
+    std::string s(1, ' ');
+    s.append(std::to_string(location.y + 1)).append(1, ':').append(std::to_string(location.x + 1)).append(1, ' ');
     int colon = static_cast<int>(s.find(':'));
     b.moveStr(std::max(1, 8 - colon), s, color);
     writeLine(0, 0, size.x, 1, b);

@@ -416,3 +416,34 @@ TEST_F(Fixture, ScreenResizeResizesTheDesktop) {
     EXPECT_EQ(app->statusLine->getBounds(), TRect(0, 29, 100, 30));
     EXPECT_EQ(app->menuBar->size.x, 100);
 }
+
+TEST_F(Fixture, SuspendAndResumeRepaintEverything) {
+    run();
+    app->suspend();
+    app->resume();
+    EXPECT_EQ(drv.suspends(), 1);
+    EXPECT_EQ(drv.resumes(), 1);
+    EXPECT_TRUE(drv.find("Alt+X Exit"));
+}
+
+TEST_F(Fixture, MenuKeyBindingsAndStatusLineClicks) {
+    drv.key(kbF3);  // bound in the menu only
+    drv.click(at("Alt+X Exit") + TPoint{2, 0});
+    drv.click(at("F2 Save") + TPoint{1, 0});  // disabled: nothing
+    run();
+    EXPECT_EQ(app->commands, (std::vector<uint16_t>{cmOpenThing, cmQuit}));
+}
+
+TEST_F(Fixture, OpeningAMenuKeepsTheInputLineAsItWas) {
+    auto* w = window("Edit", TRect(5, 3, 40, 10), 1);
+    auto* in = new TInputLine(TRect(2, 2, 30, 3), 20);
+    w->insert(in);
+    in->focus();
+    drv.keys("abc");
+    drv.key(kbLeft);
+    drv.key(kbF10);
+    drv.key(kbEsc);
+    drv.key('X');
+    run();
+    EXPECT_EQ(in->getData(), "abXc");
+}
