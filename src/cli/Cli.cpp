@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/HelpVerbs.h"
+#include "cli/ProjectVerbs.h"
 
 namespace quillon {
 
@@ -22,6 +23,11 @@ void usage(FILE* out) {
       "  dump FILE.HLP [--width N] [--raw]\n"
       "                      print the index and topics of a help file\n"
       "  --help              this list\n"
+      "\n"
+      "Help projects (in the working directory, which holds project.ini):\n",
+      out);
+  for (const std::string& line : projectVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
+  std::fputs(
       "\n"
       "Exit codes: 0 success (warnings included), 1 the work failed, 2 bad usage.\n",
       out);
@@ -42,6 +48,8 @@ int runCli(int argc, char** argv) {
   }
   if (verb == "hc") return runHcVerb(args);
   if (verb == "dump") return runDumpVerb(args);
+  int code = runProjectVerb(args);
+  if (code >= 0) return code;
   std::fprintf(stderr, "quillon: unknown verb '%s'\n", verb.c_str());
   usage(stderr);
   return 2;
