@@ -96,9 +96,10 @@ void TerminalDriver::start() {
     sixteen_ = false;
     if (has_colors()) {
         start_color();
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         mode_ = apColor;
-        sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 257;
-        pairReady_.reset(new bool[257]());
+        sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 256;
+        pairReady_.reset(new bool[256]());
     }
     int h = 0, w = 0;
     getmaxyx(stdscr, h, w);
@@ -197,20 +198,20 @@ void TerminalDriver::wait(int timeoutMs) {
 void TerminalDriver::invalidate() { shownValid_ = false; }
 
 short TerminalDriver::pairFor(uint8_t attr) {
+    // Pairs are numbered by attribute, arranged so that light gray on black
+    // (0x07) falls on pair 0, the terminal's default colours.
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
-    short pair;
-    short cf, cb;
+    short pair, cf, cb;
     if (sixteen_) {
-        pair = static_cast<short>(1 + bg * 16 + fg);
+        pair = static_cast<short>(attr ^ 0x07);
         cf = static_cast<short>(pcToCurses[fg & 7] + ((fg & 8) ? 8 : 0));
         cb = static_cast<short>(pcToCurses[bg & 7] + ((bg & 8) ? 8 : 0));
     } else {
-        pair = static_cast<short>((bg & 7) * 8 + (fg & 7));
-        if (pair == 0) return 0;  // black on black: the default pair
-        if (pair >= COLOR_PAIRS) return 0;
+        pair = static_cast<short>((((bg & 7) << 3) | (fg & 7)) ^ 0x07);
         cf = pcToCurses[fg & 7];
         cb = pcToCurses[bg & 7];
     }
+    if (pair == 0 || pair >= COLOR_PAIRS) return 0;
     if (!pairReady_[pair]) {
         init_pair(pair, cf, cb);
         pairReady_[pair] = true;

@@ -170,6 +170,10 @@ void TWindow::handleEvent(TEvent& event) {
         } else if (cmd == cmZoom && (flags & wfZoom) && forMe) {
             zoom();
             clearEvent(event);
+        } else if (cmd == cmCancel && (state & sfModal)) {
+            // A window run modally ends like a dialog when it is closed.
+            endModal(cmCancel);
+            clearEvent(event);
         }
     } else if (event.what == evKeyDown) {
         if (event.keyDown.keyCode == kbTab) { focusNext(true); clearEvent(event); }
