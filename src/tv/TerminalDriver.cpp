@@ -25,6 +25,20 @@ namespace {
 int resizePipe[2] = {-1, -1};
 struct sigaction oldWinch;
 
+bool terminalTaken = false;
+
+// A program ended by a signal still gives the terminal back.
+void onFatal(int sig) {
+    if (terminalTaken) {
+        const char* off = "\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+        ssize_t r = ::write(STDOUT_FILENO, off, std::strlen(off));
+        (void)r;
+        endwin();
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 void onWinch(int) {
     if (resizePipe[1] >= 0) {
         char c = 1;
@@ -73,11 +87,13 @@ TerminalDriver::TerminalDriver() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &sa, &oldWinch);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) signal(sig, onFatal);
 }
 
 TerminalDriver::~TerminalDriver() {
     sigaction(SIGWINCH, &oldWinch, nullptr);
     stop();
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
 }
 
 void TerminalDriver::start() {
@@ -111,10 +127,12 @@ void TerminalDriver::start() {
     refresh();
     writeRaw(terminalModesOn);
     running_ = true;
+    terminalTaken = true;
 }
 
 void TerminalDriver::stop() {
     if (!running_) return;
+    terminalTaken = false;
     writeRaw(terminalModesOff);
     curs_set(1);
     endwin();
@@ -123,6 +141,7 @@ void TerminalDriver::stop() {
 
 void TerminalDriver::suspend() {
     if (!running_) return;
+    terminalTaken = false;
     writeRaw(terminalModesOff);
     def_prog_mode();
     endwin();
@@ -134,6 +153,7 @@ void TerminalDriver::resume() {
     reset_prog_mode();
     writeRaw(terminalModesOn);
     running_ = true;
+    terminalTaken = true;
     checkResize();
     clearok(curscr, TRUE);
     invalidate();
@@ -160,11 +180,13 @@ void TerminalDriver::checkResize() {
 void TerminalDriver::readInput() {
     char buf[512];
     for (;;) {
+        // Only read what is there: a read must never block the event loop.
+        struct pollfd p {STDIN_FILENO, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
         ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
         if (n <= 0) break;
         decoder_.feed(std::string(buf, static_cast<size_t>(n)));
         lastInputMs_ = nowMs();
-        if (n < static_cast<ssize_t>(sizeof buf)) break;
     }
 }
 
@@ -172,8 +194,7 @@ bool TerminalDriver::pollEvent(TEvent& event) {
     if (!running_) return false;
     checkResize();
     if (decoder_.next(event)) return true;
-    struct pollfd p {STDIN_FILENO, POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) readInput();
+    readInput();
     if (decoder_.next(event)) return true;
     if (decoder_.pendingEscape() && nowMs() - lastInputMs_ >= escapeDelayMs) {
         decoder_.expire();
