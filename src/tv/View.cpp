@@ -187,6 +187,12 @@ void TView::sizeLimits(TPoint& min, TPoint& max) {
 }
 
 void TView::locate(TRect bounds) {
+    // Moving keeps the size a view was built with; only a new size is held
+    // to the limits.
+    if (bounds.b - bounds.a == size) {
+        if (bounds != getBounds()) changeBounds(bounds);
+        return;
+    }
     TPoint minLim, maxLim;
     sizeLimits(minLim, maxLim);
     bounds.b.x = bounds.a.x + std::max(minLim.x, std::min(bounds.b.x - bounds.a.x, maxLim.x));
@@ -563,8 +569,6 @@ int TGroup::indexOf(const TView* p) const {
 void TGroup::insert(TView* p) { insertBefore(p, nullptr); }
 
 void TGroup::insertBefore(TView* p, TView* target) {
-    // target == nullptr puts p in front; otherwise p goes just behind target's
-    // front side, i.e. directly in front of the view behind target.
     if (!p || p->owner) return;
     if (p->options & ofCenterX) p->origin.x = (size.x - p->size.x) / 2;
     if (p->options & ofCenterY) p->origin.y = (size.y - p->size.y) / 2;

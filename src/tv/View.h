@@ -207,7 +207,7 @@ public:
     ~TGroup() override;
 
     void insert(TView* p);
-    void insertBefore(TView* p, TView* target);  // p goes just in front of target... see .cpp
+    void insertBefore(TView* p, TView* target);  // p directly behind target; nullptr: in front of all
     void remove(TView* p);
     // Subviews from back to front; the last one is in front.
     const std::vector<TView*>& subviews() const { return subviews_; }

@@ -447,3 +447,13 @@ TEST_F(Fixture, OpeningAMenuKeepsTheInputLineAsItWas) {
     run();
     EXPECT_EQ(in->getData(), "abXc");
 }
+
+TEST_F(Fixture, SmallDialogsKeepTheirSizeWhenMoved) {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 30, 5), "Status");
+    app->deskTop->insert(d.get());
+    d->moveTo(10, 4);
+    EXPECT_EQ(d->getBounds(), TRect(10, 4, 40, 9));
+    d->growTo(30, 4);  // a new size is held to the smallest size
+    EXPECT_EQ(d->size, TPoint(30, 6));
+    app->deskTop->remove(d.get());
+}
