@@ -121,6 +121,7 @@ public:
         insert(new TLabel(TRect(2, 2, 13, 3), "~N~ame:", name));
         insert(new THistory(TRect(40, 2, 43, 3), name, hlDemoName));
         number = new TInputLine(TRect(14, 4, 24, 5), 5, std::make_unique<TRangeValidator>(1, 999));
+        number->setData("1");
         insert(number);
         insert(new TLabel(TRect(2, 4, 13, 5), "N~u~mber:", number));
         insert(new TStaticText(TRect(26, 4, 44, 5), "(1 to 999)"));

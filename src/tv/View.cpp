@@ -709,9 +709,10 @@ uint16_t TGroup::execView(TView* p) {
         TView* saveTopView;
         ~Restore() {
             theTopView = saveTopView;
+            // Give the focus back first, so removing p picks no other view.
+            if (g->contains(saveCurrent) && saveCurrent != p) g->setCurrent(saveCurrent, leaveSelect);
             if (!saveOwner && g->contains(p)) g->remove(p);
-            if (g->contains(saveCurrent)) g->setCurrent(saveCurrent, leaveSelect);
-            else g->setCurrent(nullptr, leaveSelect);
+            if (!g->contains(saveCurrent)) g->resetCurrent();
             p->setState(sfModal, false);
             p->options = saveOptions;
             setCommands(saveCommands);

@@ -457,3 +457,22 @@ TEST_F(Fixture, SmallDialogsKeepTheirSizeWhenMoved) {
     EXPECT_EQ(d->size, TPoint(30, 6));
     app->deskTop->remove(d.get());
 }
+
+TEST_F(Fixture, ModalViewsLeaveTheWindowsBehindAsTheyWere) {
+    auto* back = window("Back", TRect(0, 0, 30, 10), 1);
+    auto* front = window("Front", TRect(5, 2, 40, 12), 2);
+    SmallDialog s;
+    drv.call([&] {
+        // A message box over the modal dialog, then back in the dialog.
+        drv.key(kbEnter);
+        drv.key(kbEsc);
+        messageBox("Note", mfInformation | mfOKButton);
+        EXPECT_EQ(TView::theTopView, s.d);
+        EXPECT_EQ(app->deskTop->current, s.d);
+        EXPECT_TRUE(front->getState(sfActive | sfSelected));  // still drawn active behind the dialog
+    });
+    EXPECT_EQ(exec(s.d), cmCancel);
+    EXPECT_EQ(app->deskTop->current, front);
+    EXPECT_TRUE(front->getState(sfActive | sfSelected));
+    EXPECT_FALSE(back->getState(sfActive));
+}
