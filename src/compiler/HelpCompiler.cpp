@@ -102,6 +102,7 @@ class CompilePass {
   ReferenceTable refs_;
   TopicNumbering numbering_;
   std::unique_ptr<FileStream> constants_;
+  std::vector<LinkNode> links_;  // of the topic being read
   std::vector<UnresolvedReference> unresolved_;
 };
 
@@ -135,7 +136,8 @@ void CompilePass::readTopic(THelpFile& help) {
   state_.currentTopicName = defs.empty() ? std::string() : defs.front().name;
 
   THelpTopic topic;
-  std::vector<LinkNode> links;
+  std::vector<LinkNode>& links = links_;
+  links.clear();
   topics_.beginTopic();
   while (!state_.fatal() && topics_.readParagraph(topic, links)) {
   }

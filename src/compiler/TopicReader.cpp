@@ -135,10 +135,7 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
   }();
   size_t first = 0;
   while (first < line.size() && !special[static_cast<unsigned char>(line[first])]) ++first;
-  if (first == line.size()) {
-    out = line;
-    return out;
-  }
+  if (first == line.size()) return line;  // nothing to scan
   // Mark the braces and colons that are not escaped; "\{", "\}" and "\:" are literal.
   std::string& marked = marked_;
   marked.assign(line);
@@ -280,6 +277,7 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
   }
   TParagraph p;
   p.wrap = line[0] != ' ';
+  p.text.reserve(256);
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
   for (;;) {

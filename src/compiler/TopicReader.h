@@ -40,7 +40,8 @@ class TopicReader {
 
   // One paragraph line: links scanned and recorded, escapes replaced.
   // paragraphBytes is what the paragraph holds before this line. The
-  // result is valid until the next call.
+  // result (the line itself when there is nothing to replace) is valid
+  // until the next call.
   const std::string& processLine(const std::string& line, size_t paragraphBytes,
                                  std::vector<LinkNode>& links);
 
