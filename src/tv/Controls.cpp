@@ -313,8 +313,8 @@ int TCluster::findSel(TPoint p) const {
 
 void TCluster::drawBox(const std::string& icon, char marker) {
     uint16_t cNorm = getColor(0x0301), cSel = getColor(0x0402), cDis = getColor(0x0505);
-    TDrawBuffer rows[64];
-    int nrows = std::min(size.y, 64);
+    int nrows = std::max(0, size.y);
+    std::vector<TDrawBuffer> rows(static_cast<size_t>(nrows));
     for (int y = 0; y < nrows; ++y) rows[y].moveChar(0, ' ', cNorm & 0xFF, size.x);
     for (int i = 0; i < itemCount(); ++i) {
         TPoint p = itemPos(i);
