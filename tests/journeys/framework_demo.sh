@@ -46,6 +46,10 @@ if ! (for i in $(seq 1 100); do $T capture-pane -t $PANE -p | grep -qF 'Alt+X Ex
     fail "the demo's status line did not appear"
 fi
 [ "$($T display -p -t $PANE '#{alternate_on}')" = 1 ] || fail "the demo does not use the alternate screen"
+# CP437 cells arrive as their Unicode glyphs: desktop pattern, frame, icons.
+wait_for '░░░░'
+wait_for '╔═[■]'
+wait_for '[↑]═╗'
 
 # F10 opens the menu bar, Down opens the first menu.
 $T send-keys -t $PANE F10
