@@ -149,6 +149,7 @@ void FileStream::seek(int64_t pos) {
     setError(stInternalError);
     return;
   }
+  if (pos == position()) return;  // keeps the buffer as it is
   // Within the read buffer: just move the window.
   if (wlen_ == 0 && rend_ > 0) {
     int64_t start = filePos_ - static_cast<int64_t>(rend_);
