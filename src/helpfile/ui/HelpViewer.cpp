@@ -136,10 +136,8 @@ const std::vector<THelpViewer::LinkSpot>& THelpViewer::linkSpots() {
   return spots_;
 }
 
-std::string THelpViewer::linkText(int link) const {
+std::string THelpViewer::linkText(const std::string& all, int link) const {
   const TCrossRef& r = topic_->crossRef(link);
-  std::string all;
-  for (const auto& p : topic_->paragraphs()) all += p.text;
   const size_t start = r.offset > 0 ? r.offset - 1u : 0u;
   if (start >= all.size()) return {};
   const std::string raw = all.substr(start, r.length);
@@ -266,10 +264,12 @@ void THelpViewer::search() {
   const int n = linkCount();
   if (n == 0) return;
   const std::string wanted = upperAscii(search_.substr(0, kSearchCompare));
+  std::string all;
+  for (const auto& p : topic_->paragraphs()) all += p.text;
   int candidate = 0;
   bool exact = false;
   for (int i = 1; i <= n && !exact; ++i) {
-    const std::string start = upperAscii(linkText(i).substr(0, wanted.size()));
+    const std::string start = upperAscii(linkText(all, i).substr(0, wanted.size()));
     if (start <= wanted) {
       candidate = i;
       exact = start == wanted;

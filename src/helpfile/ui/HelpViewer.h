@@ -81,7 +81,8 @@ class THelpViewer : public tv::TScroller {
   void selectLink(int link);
   void followLink(int link);
   int linkAt(tv::TPoint local);
-  std::string linkText(int link) const;
+  // The shown text of a link; all is the topic's whole text.
+  std::string linkText(const std::string& all, int link) const;
   void search();
   void topicChanged();
 

@@ -1,5 +1,7 @@
 #include "helpfile/ui/HelpWindow.h"
 
+#include <algorithm>
+
 #include "tv/Lists.h"
 #include "tv/Program.h"
 
