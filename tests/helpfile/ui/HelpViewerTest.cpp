@@ -300,6 +300,12 @@ TEST_F(HelpViewerTest, TabAndShiftTabWrapAround) {
   EXPECT_EQ(viewer->selected(), 2);
   key(kbShiftTab, 2);
   EXPECT_EQ(viewer->selected(), 3);
+  // Scroll keys reach the scroll bars and move the text.
+  key(kbCtrlPgUp);
+  EXPECT_EQ(viewer->delta.y, 0);
+  key(kbDown);
+  EXPECT_EQ(viewer->delta.y, 1);
+  EXPECT_EQ(row(0).substr(0, 6), "filler");
 }
 
 TEST_F(HelpViewerTest, KeysForLinksDoNothingWithoutLinks) {
