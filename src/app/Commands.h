@@ -1,0 +1,88 @@
+#pragma once
+// Command numbers and help contexts of the application shell.
+
+#include <cstdint>
+
+namespace quillon {
+
+enum AppCommand : uint16_t {
+  cmAbout = 100,
+  cmCalculator = 101,
+  cmCalendar = 102,
+  cmOpenProject = 104,
+  cmNewProject = 105,
+  cmSaveProject = 108,
+  cmRescan = 109,
+  cmWindowList = 112,
+  cmClipboardDisplay = 113,
+  cmNotAvailable = 114,  // never enabled
+  cmImportHelpText = 115,
+  cmImportHelpFile = 117,
+  cmBuildHelpText = 118,
+  cmCompileProject = 119,
+  cmSearchPosition = 120,
+  cmRunProject = 122,
+  cmRunAnother = 123,
+  cmPreferences = 127,
+  cmViewWarnings = 128,
+  cmImportBorland = 129,
+  cmCompilerOptions = 130,
+  cmProjectSettings = 135,
+  cmExportBorlandHL = 137,
+  cmExportRtf = 138,
+  cmHelpIndex = 139,
+  cmDosShell = 145,
+  cmHelpCompiled = 148,  // broadcast: a help file was compiled
+  cmIdleViewer = 153,
+  cmStressTester = 154,
+  cmScreenSaverSetup = 155,
+  cmTransferTool = 162,
+  cmEndEmulation = 167,
+  cmGrabScreen = 171,
+  cmCloseApplication = 172,
+  cmImportTurboPower = 174,
+  cmExportObjectPro = 175,
+  cmEditFile = 179,
+  cmViewFile = 180,
+  cmRedrawDesktop = 181,
+  cmColourTool = 182,
+  cmLife = 183,
+  cmIdleTick = 184,  // broadcast: an idle pass without a clock tick
+  cmHelpBack = 65001,
+  cmHelpIndexTopic = 65002,
+};
+
+enum AppHelpContext : uint16_t {
+  hcNoCtx = 0,
+  hcIndexTopic = 99,
+  hcCalculator = 103,
+  hcCalendar = 104,
+  hcMenuEmulation = 162,
+  hcHelpOnHelp = 166,
+  hcDefaultHelp = 160,
+  hcSystemMenu = 60009,
+  hcProjectMenu = 60006,
+  hcSearchMenu = 60008,
+  hcTransferMenu = 60010,
+  hcRunMenu = 60007,
+  hcOptionsMenu = 60058,
+  hcWindowMenu = 60011,
+  hcAbout = 60025,
+  hcCloseApplication = 60122,
+  hcWindowList = 60067,
+};
+
+// Commands of the project command set and of the editor command set.
+inline constexpr uint16_t kProjectCommands[] = {108, 109, 115, 117, 118, 119, 120, 121,
+                                                122, 128, 129, 135, 137, 138, 174, 175};
+inline constexpr uint16_t kEditorCommands[] = {82, 83, 84};
+
+// Exit codes of the program.
+enum ExitCode : int {
+  kExitNormal = 0,
+  kExitAbnormalConclusion = 216,
+  kExitNoResourceFile = 254,
+  kExitNoHelpFile = 255,
+};
+
+}  // namespace quillon
