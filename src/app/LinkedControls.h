@@ -1,0 +1,66 @@
+#pragma once
+// Controls that enable or disable themselves from a master check box of
+// the same dialog, and the plain group box that frames related controls.
+
+#include <utility>
+
+#include "tv/Controls.h"
+
+namespace quillon {
+
+// Broadcast of a master check box: its value changed (infoPtr = the master).
+inline constexpr uint16_t cmMasterChanged = 65200;
+
+class TMasterCheckBoxes : public tv::TCheckBoxes {
+public:
+  // `mask` selects the item(s) whose tick enables the dependents.
+  TMasterCheckBoxes(const tv::TRect& bounds, std::vector<std::string> strings, uint32_t mask = 1)
+      : tv::TCheckBoxes(bounds, std::move(strings)), mask(mask) {}
+  void press(int item) override {
+    tv::TCheckBoxes::press(item);
+    broadcastValue();
+  }
+  bool ticked() const { return (value & mask) != 0; }
+  // Tells the dependents; the dialog calls it once when it is built.
+  void broadcastValue() {
+    if (owner) tv::message(owner, tv::evBroadcast, cmMasterChanged, this);
+  }
+  uint32_t mask;
+};
+
+// Any control that follows a master: enabled while the master is ticked.
+template <class Base>
+class TDependent : public Base {
+public:
+  template <class... Args>
+  explicit TDependent(TMasterCheckBoxes* master, Args&&... args) : Base(std::forward<Args>(args)...), master_(master) {
+    this->eventMask |= tv::evBroadcast;
+  }
+  void handleEvent(tv::TEvent& event) override {
+    if (event.what == tv::evBroadcast && event.message.command == cmMasterChanged &&
+        event.message.infoPtr == master_) {
+      this->setState(tv::sfDisabled, !master_->ticked());
+      this->drawView();
+      return;  // the other dependents need the broadcast too
+    }
+    Base::handleEvent(event);
+  }
+  void shutDown() override {
+    master_ = nullptr;
+    Base::shutDown();
+  }
+
+private:
+  TMasterCheckBoxes* master_;
+};
+
+// A single-line frame around a group of controls; one row high it is a
+// separator line.
+class TGroupBox : public tv::TView {
+public:
+  explicit TGroupBox(const tv::TRect& bounds) : tv::TView(bounds) {}
+  void draw() override;
+  const tv::TPalette& getPalette() const override;
+};
+
+}  // namespace quillon
