@@ -14,38 +14,45 @@ namespace quillon {
 
 namespace {
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// Without regard to case first, so "b" sits between "A" and "C"; the exact
-// bytes break ties so the order is stable.
-bool lessNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    char x = asciiUpper(a[i]), y = asciiUpper(b[i]);
-    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+FileTime localTime(time_t t) {
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return {};
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 }  // namespace
 
-void sortNoCase(std::vector<std::string>& names) { std::sort(names.begin(), names.end(), lessNoCase); }
-
-std::vector<std::string> listDirectories(const std::string& dir) {
-  std::vector<std::string> out;
+bool readDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) {
+  entries.clear();
   std::string d = dir.empty() ? "." : resolvePath(dir);
   DIR* h = ::opendir(d.c_str());
-  if (!h) return out;
+  if (!h) return false;
   while (dirent* e = ::readdir(h)) {
     std::string n = e->d_name;
     if (n == "." || n == "..") continue;
     struct stat st;
     // stat, not lstat: a link to a directory is entered like one.
-    if (::stat(joinPath(d, n).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) out.push_back(n);
+    if (::stat(joinPath(d, n).c_str(), &st) != 0) continue;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+    DirectoryEntry entry;
+    entry.name = std::move(n);
+    entry.directory = S_ISDIR(st.st_mode);
+    entry.size = entry.directory ? 0 : static_cast<int64_t>(st.st_size);
+    entry.modified = localTime(st.st_mtime);
+    entries.push_back(std::move(entry));
   }
   ::closedir(h);
-  sortNoCase(out);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+std::vector<std::string> listDirectories(const std::string& dir) {
+  std::vector<DirectoryEntry> entries;
+  std::vector<std::string> out;
+  readDirectory(dir, entries);
+  for (auto& e : entries)
+    if (e.directory) out.push_back(std::move(e.name));
   return out;
 }
 
@@ -105,10 +112,7 @@ std::string parentDirectory(const std::string& dir) { return absolutePath("..", 
 bool fileModified(const std::string& path, FileTime& time) {
   struct stat st;
   if (::stat(resolvePath(path).c_str(), &st) != 0) return false;
-  std::tm tm{};
-  time_t t = st.st_mtime;
-  if (!localtime_r(&t, &tm)) return false;
-  time = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  time = localTime(st.st_mtime);
   return true;
 }
 

@@ -8,13 +8,28 @@
 
 namespace quillon {
 
-// Names of the subdirectories of dir (not "." and ".."), sorted without
-// regard to case; empty when dir cannot be read.
-std::vector<std::string> listDirectories(const std::string& dir);
+// Modification time in local time.
+struct FileTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  friend bool operator==(const FileTime&, const FileTime&) = default;
+};
 
-// Sorts names without regard to case; names equal but for case keep the
-// order of their bytes.
-void sortNoCase(std::vector<std::string>& names);
+struct DirectoryEntry {
+  std::string name;  // as stored on disk
+  bool directory = false;
+  int64_t size = 0;
+  FileTime modified;
+};
+
+// The regular files and directories in dir (any case), without "." and "..",
+// in byte order of their names. A link counts as what it points to; broken
+// links, devices, pipes and sockets are left out. False when dir cannot be
+// read.
+bool readDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries);
+
+// Names of the subdirectories of dir, in byte order; empty when dir cannot
+// be read.
+std::vector<std::string> listDirectories(const std::string& dir);
 
 // True when dir (any case) is a directory whose entries may be listed.
 bool canListDirectory(const std::string& dir);
@@ -25,17 +40,12 @@ std::string currentDirectory();
 // An absolute path for name read against base (an absolute directory):
 // both separators are read, "." and ".." are folded, a leading "~" stands
 // for $HOME. The result never climbs above "/" and keeps a trailing "/"
-// when name has one.
+// when name has one (or names a directory by "." or "..").
 std::string absolutePath(const std::string& name, const std::string& base);
 
 // The directory above dir (an absolute path), with a trailing "/"; "/" for "/".
 std::string parentDirectory(const std::string& dir);
 
-// Modification time in local time.
-struct FileTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  friend bool operator==(const FileTime&, const FileTime&) = default;
-};
 // False when the file or directory (any case) does not exist.
 bool fileModified(const std::string& path, FileTime& time);
 

@@ -51,6 +51,8 @@ public:
     void suspend();
     void resume();
     uint32_t ticks() { return driver_.ticks(); }
+    // Where the mouse was last seen.
+    TPoint mousePosition() const { return mouseWhere_; }
     TDriver& driver() { return driver_; }
     const TScreenBuffer& screen() const { return screen_; }
 

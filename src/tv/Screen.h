@@ -54,6 +54,9 @@ public:
     // Gives the terminal back (to run another program) and takes it again.
     virtual void suspend() {}
     virtual void resume() {}
+    // Asks the terminal for a number of rows; the layout follows whatever
+    // size the terminal then reports.
+    virtual void requestRows(int) {}
 };
 
 }  // namespace tv

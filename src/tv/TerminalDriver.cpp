@@ -139,6 +139,15 @@ void TerminalDriver::stop() {
     running_ = false;
 }
 
+void TerminalDriver::requestRows(int rows) {
+    // xterm's window manipulation: resize the text area to rows x columns.
+    // Terminals that do not honour it ignore it; a resize that happens
+    // arrives as any other.
+    if (!running_ || rows <= 0) return;
+    const std::string seq = "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(size_.x) + "t";
+    writeRaw(seq.c_str());
+}
+
 void TerminalDriver::suspend() {
     if (!running_) return;
     terminalTaken = false;

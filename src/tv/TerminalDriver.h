@@ -24,6 +24,7 @@ public:
     TColourMode colourMode() const override { return mode_; }
     void suspend() override;
     void resume() override;
+    void requestRows(int rows) override;
 
     // Bytes written to the terminal so far (to check that idle means quiet).
     static bool available();  // is there a terminal on standard input and output?
