@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "app/FrameworkDemo.h"
+#include "app/QuillonApp.h"
 #include "cli/Cli.h"
 
 int main(int argc, char** argv) {
+  if (argc == 1) return quillon::runQuillon(argv[0]);
   // A developer aid: the framework's views on their own.
-  if (argc == 2 && std::strcmp(argv[1], "--framework-demo") == 0) return quillon::runFrameworkDemo();
+  if (std::strcmp(argv[1], "--framework-demo") == 0) return quillon::runFrameworkDemo(argc > 2 ? argv[2] : "");
   return quillon::runCli(argc, argv);
 }

@@ -30,7 +30,7 @@ enum AppCommand : uint16_t {
   cmProjectSettings = 135,
   cmExportBorlandHL = 137,
   cmExportRtf = 138,
-  cmHelpIndex = 139,
+  cmHelpContents = 139,  // the index page of the help
   cmDosShell = 145,
   cmHelpCompiled = 148,  // broadcast: a help file was compiled
   cmIdleViewer = 153,
@@ -48,8 +48,8 @@ enum AppCommand : uint16_t {
   cmColourTool = 182,
   cmLife = 183,
   cmIdleTick = 184,  // broadcast: an idle pass without a clock tick
-  cmHelpBack = 65001,
-  cmHelpIndexTopic = 65002,
+  cmViewerBack = 65001,   // the help viewer: previous topic
+  cmViewerIndex = 65002,  // the help viewer: index topic
 };
 
 enum AppHelpContext : uint16_t {
@@ -58,7 +58,7 @@ enum AppHelpContext : uint16_t {
   hcCalculator = 103,
   hcCalendar = 104,
   hcMenuEmulation = 162,
-  hcHelpOnHelp = 166,
+  hcHelpWindow = 166,  // the help window; its page is help on help
   hcDefaultHelp = 160,
   hcSystemMenu = 60009,
   hcProjectMenu = 60006,

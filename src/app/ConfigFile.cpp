@@ -142,6 +142,7 @@ void readDesktop(const std::string& text, Settings& s, const DesktopRegistry* re
       size_t n = 0;
       while (n < v.name.size() && isProjectNameChar(v.name[n])) ++n;
       v.name.resize(n);
+      if (v.name.empty()) continue;  // nothing to open
       if (upperCase(v.name) == kDeskColorTool) {
         if (!v.bounds) v.bounds = s.rect(RememberedRect::project);
         if (registry) registry->open(kDeskColorTool, v);
@@ -152,8 +153,8 @@ void readDesktop(const std::string& text, Settings& s, const DesktopRegistry* re
       if (registry) registry->open(kDeskOpen, v);
       continue;
     }
-    // String tables and menu editors are saved but not reopened unless
-    // their subsystem asks for it.
+    // String table and menu editor windows are saved but not reopened.
+    if (word == kDeskStringTable || word == kDeskMenu || v.name.empty()) continue;
     if (registry) registry->open(word, v);
   }
 }

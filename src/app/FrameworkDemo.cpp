@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tv/Editor.h"
 #include "tv/TerminalDriver.h"
 #include "tv/Tv.h"
 
@@ -26,6 +27,9 @@ enum : uint16_t {
     cmDemoWindows = 1007,
     cmDemoColours = 1008,
     cmDemoNever = 1009,
+    cmDemoOpenFile = 1010,
+    cmDemoNewFile = 1011,
+    cmDemoClipboard = 1012,
 };
 
 enum : uint16_t {
@@ -175,7 +179,8 @@ public:
             TStatusDef{hcDemoDialog, hcDemoItemB,
                        {TStatusItem{"~Esc~ Cancel", kbEsc, cmCancel}, TStatusItem{"~Enter~ OK", kbNoKey, cmOK}}},
             TStatusDef{0, 0xFFFF,
-                       {TStatusItem{"~Alt+X~ Exit", kbAltX, cmQuit}, TStatusItem{"~F2~ Dialog", kbF2, cmDemoDialog},
+                       {TStatusItem{"~Alt+X~ Exit", kbAltX, cmQuit}, TStatusItem{"~F2~ Save", kbF2, cmSave},
+                        TStatusItem{"~F3~ Open", kbF3, cmDemoOpenFile},
                         TStatusItem{"~F10~ Menu", kbF10, cmMenu}, TStatusItem{"~Alt+F3~ Close", kbAltF3, cmClose},
                         TStatusItem{"~F9~ Never", kbF9, cmDemoNever}, TStatusItem{"", kbF6, cmNext},
                         TStatusItem{"", kbShiftF6, cmPrev}, TStatusItem{"", kbF5, cmZoom},
@@ -183,16 +188,25 @@ public:
         };
         setStatusLine(new DemoStatusLine(TRect(0, size.y - 1, size.x, size.y), defs));
         disableCommand(cmDemoNever);
+        // Editor commands wait for an editor to become active.
+        TEditor::disableEditorCommands();
         deskTop->helpCtx = hcDemoDesk;
+        clipWindow_ = newClipboardWindow(deskTop->getExtent());
+        deskTop->insert(clipWindow_);
         insertWindow(new ListWindow(TRect(2, 1, 40, 16), nextNumber()));
     }
 
     static TMenu menu() {
         return TMenu{
             TMenuItem::submenu("~F~ile",
-                               TMenu{TMenuItem::item("~D~ialog...", cmDemoDialog, kbF2, 0, "F2"),
+                               TMenu{TMenuItem::item("~D~ialog...", cmDemoDialog),
                                      TMenuItem::item("~L~ist window", cmDemoList),
                                      TMenuItem::item("~T~ext window", cmDemoText),
+                                     TMenuItem::separator(),
+                                     TMenuItem::item("~O~pen file...", cmDemoOpenFile, kbF3, 0, "F3"),
+                                     TMenuItem::item("~N~ew file", cmDemoNewFile),
+                                     TMenuItem::item("~S~ave", cmSave, kbF2, 0, "F2"),
+                                     TMenuItem::item("Save ~a~s...", cmSaveAs),
                                      TMenuItem::separator(),
                                      TMenuItem::submenu("~B~oxes", TMenu{TMenuItem::item("~M~essage...", cmDemoMessage),
                                                                         TMenuItem::item("~I~nput...", cmDemoInput)}),
@@ -200,6 +214,19 @@ public:
                                      TMenuItem::item("~S~hell", cmDemoShell),
                                      TMenuItem::separator(),
                                      TMenuItem::item("E~x~it", cmQuit, kbAltX, 0, "Alt+X")}),
+            TMenuItem::submenu("~E~dit",
+                               TMenu{TMenuItem::item("~U~ndo", cmUndo, kbNoKey, 0, "^U"),
+                                     TMenuItem::separator(),
+                                     TMenuItem::item("Cu~t~", cmCut, kbNoKey, 0, "Shift+Del"),
+                                     TMenuItem::item("~C~opy", cmCopy, kbNoKey, 0, "Ctrl+Ins"),
+                                     TMenuItem::item("~P~aste", cmPaste, kbNoKey, 0, "Shift+Ins"),
+                                     TMenuItem::item("C~l~ear", cmClear, kbNoKey, 0, "Ctrl+Del"),
+                                     TMenuItem::separator(),
+                                     TMenuItem::item("~F~ind...", cmFind, kbNoKey, 0, "^Q^F"),
+                                     TMenuItem::item("~R~eplace...", cmReplace, kbNoKey, 0, "^Q^A"),
+                                     TMenuItem::item("~S~earch again", cmSearchAgain, kbNoKey, 0, "^L"),
+                                     TMenuItem::separator(),
+                                     TMenuItem::item("Show clip~b~oard", cmDemoClipboard)}),
             TMenuItem::submenu("~W~indow",
                                TMenu{TMenuItem::item("~T~ile", cmTile), TMenuItem::item("C~a~scade", cmCascade),
                                      TMenuItem::separator(),
@@ -261,6 +288,20 @@ public:
             if (c) putEvent(TEvent::command(c));
             break;
         }
+        case cmDemoOpenFile: {
+            std::string name;
+            if (inputBox("Open file", "~N~ame", name, 79) == cmOK && !name.empty()) openFile(name);
+            break;
+        }
+        case cmDemoNewFile: openFile(std::string()); break;
+        case cmDemoClipboard:
+            if (clipWindow_->getState(sfVisible)) {
+                clipWindow_->hide();
+            } else {
+                clipWindow_->show();
+                clipWindow_->select();
+            }
+            break;
         case cmDemoShell: shell(); break;
         case cmDemoWindows: windowList(); break;
         case cmDemoColours:
@@ -282,6 +323,10 @@ public:
     }
 
     uint16_t executeDialogKeep(TDialog* d) { return deskTop->execView(d); }
+
+    // An editor window over the desktop; a file that cannot be loaded
+    // (the editor said why) opens nothing.
+    void openFile(const std::string& name) { insertWindow(new TEditWindow(deskTop->getExtent(), name, nextNumber())); }
 
     void windowList() {
         auto ws = deskTop->windows();
@@ -314,13 +359,14 @@ public:
     }
 
 private:
+    TEditWindow* clipWindow_ = nullptr;
     bool rightDown_ = false;
     TPoint localAt_{10, 5};
 };
 
 }  // namespace
 
-int runFrameworkDemo() {
+int runFrameworkDemo(const std::string& openFile) {
     if (!TerminalDriver::available()) {
         std::fprintf(stderr, "quillon: the framework demo needs a terminal\n");
         return 2;
@@ -328,6 +374,7 @@ int runFrameworkDemo() {
     TerminalDriver driver;
     {
         DemoApp app(driver);
+        if (!openFile.empty()) app.openFile(openFile);
         app.run();
     }
     return 0;

@@ -2,6 +2,7 @@
 // Controls that enable or disable themselves from a master check box of
 // the same dialog, and the plain group box that frames related controls.
 
+#include <type_traits>
 #include <utility>
 
 #include "tv/Controls.h"
@@ -39,11 +40,24 @@ public:
   void handleEvent(tv::TEvent& event) override {
     if (event.what == tv::evBroadcast && event.message.command == cmMasterChanged &&
         event.message.infoPtr == master_) {
-      this->setState(tv::sfDisabled, !master_->ticked());
-      this->drawView();
+      follow(master_->ticked());
       return;  // the other dependents need the broadcast too
     }
     Base::handleEvent(event);
+  }
+  void follow(bool enable) {
+    if constexpr (std::is_base_of_v<tv::TCluster, Base>) {
+      // A cluster draws from its items' states, so its items are greyed as well.
+      if (enable && greyed_) this->setButtonState(savedMask_, true);
+      if (!enable && !greyed_) {
+        this->setState(tv::sfDisabled, true);
+        savedMask_ = this->enableMask;
+        this->setButtonState(0xFFFFFFFFu, false);
+      }
+      greyed_ = !enable;
+    }
+    this->setState(tv::sfDisabled, !enable);
+    this->drawView();
   }
   void shutDown() override {
     master_ = nullptr;
@@ -52,13 +66,16 @@ public:
 
 private:
   TMasterCheckBoxes* master_;
+  uint32_t savedMask_ = 0;
+  bool greyed_ = false;
 };
 
-// A single-line frame around a group of controls; one row high it is a
-// separator line.
+// A frame drawn one cell outside the given bounds, grouping the controls
+// inside them. Where a side falls on the dialog's own frame, only the
+// horizontal lines are drawn, joined to that frame: a pair of separators.
 class TGroupBox : public tv::TView {
 public:
-  explicit TGroupBox(const tv::TRect& bounds) : tv::TView(bounds) {}
+  explicit TGroupBox(const tv::TRect& inner);
   void draw() override;
   const tv::TPalette& getPalette() const override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/ResourceStrings.h"
 #include "common/Numbers.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
@@ -14,8 +15,8 @@ using tv::TRect;
 namespace {
 
 constexpr const char* kDigits = "0123456789";
-// Dialog numbers may be written in hexadecimal after "$".
-constexpr const char* kNumberChars = "0123456789$ABCDEFabcdef";
+// Resource string of the notice after a change of the line mode or MinAvailMem.
+constexpr uint16_t kRestartNoticeKey = 25;
 
 tv::TInputLine* field(tv::TDialog* d, const TRect& r, int maxLen, uint16_t helpCtx, const std::string& value,
                       std::unique_ptr<tv::TValidator> validator = nullptr) {
@@ -27,7 +28,6 @@ tv::TInputLine* field(tv::TDialog* d, const TRect& r, int maxLen, uint16_t helpC
 }
 
 std::unique_ptr<tv::TValidator> digitsOnly() { return std::make_unique<tv::TFilterValidator>(kDigits); }
-std::unique_ptr<tv::TValidator> numberChars() { return std::make_unique<tv::TFilterValidator>(kNumberChars); }
 
 tv::TLabel* label(tv::TDialog* d, const TRect& r, const std::string& text, tv::TView* link) {
   auto* l = new tv::TLabel(r, text, link);
@@ -50,8 +50,14 @@ void prepare(tv::TDialog* d, uint16_t helpCtx) {
   d->helpCtx = helpCtx;
 }
 
-// The first selectable control takes the focus, as when the dialog opens.
-void focusFirst(tv::TDialog* d) { d->selectNext(false); }
+// The first control in tab order that can take the focus gets it.
+void focusFirst(tv::TDialog* d) {
+  for (tv::TView* v : d->subviews())
+    if ((v->options & tv::ofSelectable) && v->getState(tv::sfVisible) && !v->getState(tv::sfDisabled)) {
+      v->select();
+      return;
+    }
+}
 
 std::string numberText(unsigned v) { return std::to_string(v); }
 
@@ -65,8 +71,24 @@ uint16_t execute(tv::TDialog* d) {
 }  // namespace
 
 DialogTexts defaultDialogTexts() {
-  return DialogTexts{"~O~K", "Cancel", "~H~elp",
-                     "\x03" "The new setting takes effect\r\x03" "when Quillon starts next time."};
+  return DialogTexts{resourceText(skButtonOK, "O~K~"), resourceText(skButtonCancel, "Cancel"),
+                     resourceText(skButtonHelp, "Help"),
+                     resourceText(kRestartNoticeKey, "The new setting takes effect\rwhen Quillon starts next time.")};
+}
+
+std::string centredLines(const std::string& text) {
+  std::string out;
+  size_t i = 0;
+  while (true) {
+    size_t end = text.find('\r', i);
+    std::string line = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    if (line.empty() || line[0] != '\x03') out += '\x03';
+    out += line;
+    if (end == std::string::npos) break;
+    out += '\r';
+    i = end + 1;
+  }
+  return out;
 }
 
 uint16_t dialogNumber(const std::string& text) {
@@ -142,7 +164,7 @@ uint16_t runPreferencesDialog(Settings& s, const DialogTexts& texts) {
   d.reset();
   // Both take effect only at the next start.
   if (s.lines4350 != oldLines || s.minAvailMem != oldMem)
-    tv::messageBoxRect(TRect(0, 0, 50, 10), texts.restartNotice, tv::mfInformation | tv::mfOKButton);
+    tv::messageBoxRect(TRect(0, 0, 50, 10), centredLines(texts.restartNotice), tv::mfInformation | tv::mfOKButton);
   return r;
 }
 
@@ -154,14 +176,14 @@ CompilerOptionsDialog::CompilerOptionsDialog(const CompilerOptions& o, const Dia
   insert(new TGroupBox(TRect(1, 4, 47, 7)));
   insert(new TGroupBox(TRect(1, 8, 47, 11)));
   insert(new tv::TStaticText(TRect(2, 1, 10, 2), "General:"));
-  linesAfter = new tv::TInputLine(TRect(34, 2, 46, 3), 10, numberChars());
+  linesAfter = new tv::TInputLine(TRect(34, 2, 46, 3), 10);
   linesAfter->helpCtx = 60079;
   linesAfter->setData(numberText(o.linesAfter));
   label(this, TRect(3, 2, 33, 3), "~E~mpty lines after each topic:", linesAfter);
   insert(linesAfter);
 
   insert(new tv::TStaticText(TRect(2, 4, 21, 5), "Pascal Symbol File:"));
-  topicTab = new tv::TInputLine(TRect(18, 5, 30, 6), 10, numberChars());
+  topicTab = new tv::TInputLine(TRect(18, 5, 30, 6), 10);
   topicTab->helpCtx = 60086;
   topicTab->setData(numberText(o.topicTab));
   label(this, TRect(3, 5, 13, 6), "~T~ab size:", topicTab);
@@ -172,7 +194,7 @@ CompilerOptionsDialog::CompilerOptionsDialog(const CompilerOptions& o, const Dia
   insert(createInclude);
 
   insert(new tv::TStaticText(TRect(2, 8, 17, 9), "Topicnumbers:"));
-  firstStart = new tv::TInputLine(TRect(18, 9, 27, 10), 10, numberChars());
+  firstStart = new tv::TInputLine(TRect(18, 9, 27, 10), 10);
   firstStart->helpCtx = 60087;
   firstStart->setData(numberText(o.firstStart));
   label(this, TRect(3, 9, 18, 10), "Start ~f~irst:", firstStart);
@@ -181,7 +203,7 @@ CompilerOptionsDialog::CompilerOptionsDialog(const CompilerOptions& o, const Dia
   firstDown->helpCtx = 60078;
   firstDown->value = o.firstUp ? 0 : 1;
   insert(firstDown);
-  secondStart = new tv::TInputLine(TRect(18, 10, 27, 11), 10, numberChars());
+  secondStart = new tv::TInputLine(TRect(18, 10, 27, 11), 10);
   secondStart->helpCtx = 60088;
   secondStart->setData(numberText(o.secondStart));
   label(this, TRect(3, 10, 18, 11), "      ~s~econd:", secondStart);
@@ -197,8 +219,8 @@ CompilerOptionsDialog::CompilerOptionsDialog(const CompilerOptions& o, const Dia
   label(this, TRect(1, 12, 19, 13), "I~n~dex generation:", genIndex);
   insert(genIndex);
   auto dependentField = [&](const TRect& lr, const char* text, const TRect& fr, int maxLen, uint16_t hc,
-                            const std::string& value, bool numeric) {
-    auto* f = new TDependent<tv::TInputLine>(genIndex, fr, maxLen, numeric ? numberChars() : nullptr);
+                            const std::string& value) {
+    auto* f = new TDependent<tv::TInputLine>(genIndex, fr, maxLen);
     f->helpCtx = hc;
     f->setData(value);
     auto* l = new TDependent<tv::TLabel>(genIndex, lr, text, f);
@@ -208,13 +230,13 @@ CompilerOptionsDialog::CompilerOptionsDialog(const CompilerOptions& o, const Dia
     return f;
   };
   indexTab = dependentField(TRect(3, 13, 13, 14), "Tab si~z~e:", TRect(21, 13, 33, 14), 10, 60082,
-                            numberText(o.indexTab), true);
+                            numberText(o.indexTab));
   indexPage = dependentField(TRect(3, 14, 19, 15), "P~a~ge for index:", TRect(21, 14, 33, 15), 10, 60081,
-                             numberText(o.indexPage), true);
+                             numberText(o.indexPage));
   indexTopic = dependentField(TRect(3, 15, 20, 16), "To~p~ic for index:", TRect(21, 15, 46, 16), 20, 60083,
-                              o.indexTopic, false);
+                              o.indexTopic);
   indexTitle = dependentField(TRect(3, 16, 20, 17), "Tit~l~e for index:", TRect(21, 16, 46, 17), 255, 60084,
-                              o.indexTitle, false);
+                              o.indexTitle);
   buttons(this, TRect(1, 18, 7, 20), TRect(7, 18, 17, 20), TRect(17, 18, 27, 20), texts);
   genIndex->broadcastValue();
   focusFirst(this);
@@ -252,7 +274,7 @@ ScreenSaverDialog::ScreenSaverDialog(const SaverSettings& s, const DialogTexts& 
   active->value = s.active ? 1 : 0;
   label(this, TRect(1, 1, 25, 2), "~A~ctivate Screen saver:", active);
   insert(active);
-  seconds = new TDependent<tv::TInputLine>(active, TRect(20, 2, 30, 3), 8, numberChars());
+  seconds = new TDependent<tv::TInputLine>(active, TRect(20, 2, 30, 3), 8);
   seconds->helpCtx = 60157;
   seconds->setData(numberText(s.seconds));
   secondsLabel = new TDependent<tv::TLabel>(active, TRect(1, 2, 20, 3), "~S~econds to start:", seconds);

@@ -20,15 +20,18 @@
 
 namespace quillon {
 
-// Button captions and the notice of the settings dialogs. The resource
-// string list replaces these defaults once it is loaded.
+// Button captions and the notice of the settings dialogs.
 struct DialogTexts {
   std::string ok;
   std::string cancel;
   std::string help;
   std::string restartNotice;  // after a change of the line mode or MinAvailMem
 };
+// The texts of the program's resource string list; built-in wording for
+// keys the list lacks (or before it is loaded).
 DialogTexts defaultDialogTexts();
+// Every line of a message box text centred ("\r" separates lines).
+std::string centredLines(const std::string& text);
 
 // Help contexts.
 inline constexpr uint16_t hcPreferencesDialog = 60090;

@@ -211,6 +211,7 @@ void TProgram::getEvent(TEvent& event) {
             (event.what == evMouseDown && viewAt(this, event.mouse.where) == statusLine))
             statusLine->handleEvent(event);
     }
+    if (event.what != evNothing) keyCommandFilter(event);
 }
 
 void TProgram::putEvent(const TEvent& event) { pending_.push_back(event); }
@@ -260,6 +261,7 @@ void TProgram::processEvents() {
             if (statusLine && (e.what == evKeyDown ||
                                (e.what == evMouseDown && viewAt(this, e.mouse.where) == statusLine)))
                 statusLine->handleEvent(e);
+            if (e.what != evNothing) keyCommandFilter(e);
         } else {
             if (!fetchDriverEvent(e)) break;
             filterEvent(e);
@@ -267,6 +269,7 @@ void TProgram::processEvents() {
             if (statusLine && (e.what == evKeyDown ||
                                (e.what == evMouseDown && viewAt(this, e.mouse.where) == statusLine)))
                 statusLine->handleEvent(e);
+            if (e.what != evNothing) keyCommandFilter(e);
         }
         if (e.what == evCommand && !commandEnabled(e.message.command)) e = TEvent{};
         if (e.what != evNothing) handleEvent(e);

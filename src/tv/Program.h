@@ -30,6 +30,9 @@ public:
     // handler may change or clear it. eventHook runs after it.
     virtual void filterEvent(TEvent&) {}
     std::function<void(TEvent&)> eventHook;
+    // Runs after the status line has turned its keys into commands, for
+    // commands the program takes wherever they arise (help, for one).
+    virtual void keyCommandFilter(TEvent&) {}
 
     uint16_t run();
     // Handles everything queued (put back or scripted) without waiting.

@@ -156,7 +156,7 @@ struct DesktopReading : ::testing::Test {
   DesktopRegistry registry;
   std::vector<Opened> opened;
   void SetUp() override {
-    for (const char* k : {kDeskOpen, kDeskColorTool, kDeskFile, kDeskLife})
+    for (const char* k : {kDeskOpen, kDeskColorTool, kDeskFile, kDeskLife, kDeskStringTable, kDeskMenu})
       registry.add(k, [this, k](const DesktopLineValue& v) { opened.push_back({k, v}); });
     registry.add(kDeskView, [this](const DesktopLineValue& v) { opened.push_back({kDeskView, v}); }, 2);
   }
@@ -168,7 +168,7 @@ TEST_F(DesktopReading, LinesOpenTheirKindsInOrder) {
   ConfigReadHooks hooks;
   hooks.desktop = &registry;
   readConfigSectionText(crlf({"[Desktop]", "Spy = Spy 2 3 40 12", "Open = NOTES", "Open = HELP 0 1 60 20",
-                              "Open = Colortool  5 5 30 15", "Warning = HELP 0 0 10 10",
+                              "Open = Colortool  5 5 30 15", "Open = ", "File = ", "Warning = HELP 0 0 10 10",
                               "File = /tmp/open notes.txt 0 1 80 20", "View = /tmp/a.txt 1 2 78 22 40 3",
                               "StringTable = STR 1 1 40 10", "Menu = MEN 1 1 40 10", "Life = Life  2 2 30 12",
                               "[History]", "Open = LATER 1 1 2 2"}),
@@ -184,8 +184,9 @@ TEST_F(DesktopReading, LinesOpenTheirKindsInOrder) {
   EXPECT_EQ(s.rect(RememberedRect::project), tv::TRect(0, 1, 60, 20));
   EXPECT_EQ(opened[2].kind, kDeskColorTool);
   EXPECT_EQ(opened[2].value.bounds, tv::TRect(5, 5, 30, 15));
-  // No reader for warnings windows yet: the line opens nothing. A path that
-  // holds "open" and a blank stays a file line.
+  // Lines without a name open nothing; nor does a warnings line while its
+  // kind has no reader. A path that holds "open" and a blank stays a file
+  // line. String tables and menu editors are never reopened.
   EXPECT_EQ(opened[3].kind, kDeskFile);
   EXPECT_EQ(opened[3].value.name, "/tmp/open notes.txt");
   EXPECT_EQ(opened[3].value.bounds, tv::TRect(0, 1, 80, 20));

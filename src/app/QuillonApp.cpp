@@ -1,0 +1,503 @@
+#include "app/QuillonApp.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/Commands.h"
+#include "app/ConfigFile.h"
+#include "app/DesktopRegistry.h"
+#include "app/Indicators.h"
+#include "app/MainMenu.h"
+#include "app/ProjectDialogs.h"
+#include "app/ProgramFiles.h"
+#include "app/ResourceStrings.h"
+#include "app/ScreenGrabber.h"
+#include "app/SettingsDialogs.h"
+#include "app/WindowList.h"
+#include "app/accessories/Accessories.h"
+#include "helpfile/HelpFile.h"
+#include "helpfile/ui/HelpWindow.h"
+#include "platform/Directory.h"
+#include "platform/Paths.h"
+#include "tv/Editor.h"
+#include "tv/FileDialog.h"
+#include "tv/TerminalDriver.h"
+#include "tv/Tv.h"
+
+namespace quillon {
+
+using namespace tv;
+
+std::string TQuillonApp::contextHelpFile;
+OpenProjectWindow TQuillonApp::openProjectWindow;
+
+namespace {
+
+constexpr uint16_t kLastDesktopHelpContext = 36000;
+constexpr int kShutdownPasses = 26;
+constexpr int hlRunAnother = 105;
+constexpr uint16_t hcClipboard = 0;
+
+DialogTexts dialogTexts() {
+  DialogTexts t = defaultDialogTexts();
+  t.ok = resourceText(skButtonOK, t.ok.c_str());
+  t.cancel = resourceText(skButtonCancel, t.cancel.c_str());
+  t.help = resourceText(skButtonHelp, t.help.c_str());
+  t.restartNotice = resourceText(25, t.restartNotice.c_str());
+  return t;
+}
+
+// Shows a message box with its help context pending for F1.
+uint16_t boxWithHelp(const TRect& r, const std::string& text, uint16_t options, uint16_t context) {
+  const uint16_t saved = messageBoxHelpCtx;
+  messageBoxHelpCtx = context;
+  const uint16_t result = r.a.x == 0 && r.b.x == 0 ? messageBox(text, options) : messageBoxRect(r, text, options);
+  messageBoxHelpCtx = saved;
+  return result;
+}
+
+// Every line of a box text is centred.
+std::string centred(const std::string& text) {
+  std::string out = "\x03";
+  for (char c : text) {
+    out += c;
+    if (c == '\r') out += '\x03';
+  }
+  return out;
+}
+
+AccessoryKind accessoryFor(uint16_t command) {
+  switch (command) {
+    case cmCalculator: return AccessoryKind::calculator;
+    case cmCalendar: return AccessoryKind::calendar;
+    case cmIdleViewer: return AccessoryKind::idleViewer;
+    case cmStressTester: return AccessoryKind::stressTester;
+    case cmColourTool: return AccessoryKind::colorTool;
+    default: return AccessoryKind::life;
+  }
+}
+
+// The topic the help viewer opens on for a help file chosen by the user:
+// the lowest context the file's index knows.
+uint16_t firstContext(THelpFile& file) {
+  const THelpIndex& index = file.index();
+  if (index.isVersion60()) return 0;
+  uint16_t lowest = 0xFFFF;
+  for (int slot = 0; slot < index.used(); ++slot) lowest = std::min(lowest, index.contextAt(slot));
+  return index.used() ? lowest : 0;
+}
+
+}  // namespace
+
+TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string workDir)
+    : TApplication(driver), files_(std::move(files)), workDir_(std::move(workDir)),
+      saver_(std::make_unique<TScreenSaver>()) {
+  setMenuBar(new TMenuBar(TRect(0, 0, size.x, 1), mainMenu()));
+  setStatusLine(new TStatusLine(TRect(0, size.y - 1, size.x, size.y), statusDefinitions()));
+  heap_ = new THeapView(TRect(size.x - 16, size.y - 1, size.x - 1, size.y));
+  insert(heap_);
+  clock_ = new TClockView(TRect(size.x - 6, 0, size.x - 1, 1));
+  insert(clock_);
+  heap_->update();
+  clock_->update();
+
+  // The clipboard: an editor window without a file, hidden until asked for.
+  TEditWindow* clip = newClipboardWindow(deskTop->getExtent());
+  clip->helpCtx = hcClipboard;
+  deskTop->insert(clip);
+  clipboard_ = clip;
+
+  disableCommand(cmNotAvailable);
+  for (uint16_t c : kProjectCommands) disableCommand(c);
+  for (uint16_t c : kEditorCommands) disableCommand(c);
+  setColorToolTarget([] { return static_cast<TView*>(nullptr); });
+  lastIdleTick_ = ticks();
+}
+
+TQuillonApp::~TQuillonApp() { TEditor::clipboard = nullptr; }
+
+void TQuillonApp::start() {
+  ConfigReadHooks quillonHooks;
+  quillonHooks.switchLineMode = [this] { driver().requestRows(50); };
+  readConfigSection(workDir_, "Quillon", settings_, quillonHooks);
+  setRememberedHelpBounds(settings_.rect(RememberedRect::helpView));
+  // Memory is virtual here: MinAvailMem is kept and edited, nothing is
+  // allocated for it.
+  readConfigSection(workDir_, "Compiler", settings_);
+
+  DesktopRegistry desktop;
+  auto openAt = [this](AccessoryKind kind, const DesktopLineValue& v) {
+    TWindow* w = newAccessoryWindow(kind, deskTop->getExtent());
+    if (!w) return;
+    std::optional<TRect> r = v.bounds ? v.bounds : settings_.rect(RememberedRect::project);
+    if (r) w->changeBounds(*r);
+    insertWindow(w);
+  };
+  desktop.add(kDeskColorTool, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::colorTool, v); });
+  desktop.add(kDeskLife, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::life, v); });
+  ConfigReadHooks desktopHooks;
+  desktopHooks.desktop = &desktop;
+  readConfigSection(workDir_, "Desktop", settings_, desktopHooks);
+  readConfigSection(workDir_, "History", settings_);
+  applySaver();
+}
+
+void TQuillonApp::applySaver() {
+  const SaverSettings& s = settings_.saver;
+  saver_->configure(s.active, static_cast<uint32_t>(s.seconds) * 18, s.stars, s.blank);
+}
+
+void TQuillonApp::finish() {
+  if (abnormalEnd_) return;
+  // The help window's place is kept like the other remembered rectangles.
+  if (THelpWindow* h = desktopHelpWindow()) setRememberedHelpBounds(h->getBounds());
+  settings_.rect(RememberedRect::helpView) = rememberedHelpBounds();
+  writeConfiguration(workDir_, settings_, deskTop);
+
+  // Close the windows one at a time: each pass closes the first topic
+  // editor that agrees, else the first other window that agrees.
+  for (int pass = 0; pass < kShutdownPasses; ++pass) {
+    TWindow* victim = nullptr;
+    for (TWindow* w : deskTop->windows()) {
+      if (w == clipboard_) continue;
+      if (w->valid(cmClose)) {
+        victim = w;
+        break;
+      }
+    }
+    if (!victim) break;
+    deskTop->remove(victim);
+    delete victim;
+  }
+}
+
+// ---------------------------------------------------------------- intake
+
+void TQuillonApp::filterEvent(TEvent& event) {
+  if (event.what == evNothing) return;
+  // The running screen saver sees every event first; the event that wakes
+  // it goes no further.
+  if (saver_->intake(event, ticks())) {
+    clearEvent(event);
+    redrawAll();
+    return;
+  }
+  // A right click opens the local menu, once the button is let go.
+  if (event.what == evMouseDown && (event.mouse.buttons & mbRightButton)) {
+    rightDown_ = true;
+    clearEvent(event);
+  } else if (event.what == evMouseUp && rightDown_ && !(event.mouse.buttons & mbRightButton)) {
+    rightDown_ = false;
+    event = TEvent::key(kbAltF10);
+  } else if (rightDown_ && (event.what & (evMouseMove | evMouseAuto))) {
+    clearEvent(event);
+  }
+}
+
+void TQuillonApp::keyCommandFilter(TEvent& event) {
+  // The status line has turned its keys into commands by now; the help and
+  // grabber keys are taken here also where no status line item binds them.
+  if (event.what == evKeyDown) {
+    switch (event.keyDown.keyCode) {
+      case kbF1: event = TEvent::command(cmHelp); break;
+      case kbShiftF1: event = TEvent::command(cmHelpContents); break;
+      case kbShiftF10: event = TEvent::command(cmGrabScreen); break;
+      default: break;
+    }
+  }
+  if (event.what != evCommand) return;
+  switch (event.message.command) {
+    case cmGrabScreen:
+      clearEvent(event);
+      grabScreen();
+      break;
+    case cmHelp:
+      clearEvent(event);
+      showHelp(helpContextNow());
+      break;
+    case cmHelpContents:
+      clearEvent(event);
+      showHelp(hcIndexTopic);
+      break;
+    default: break;
+  }
+}
+
+bool TQuillonApp::helpWindowFocused() {
+  TView* top = topView();
+  if (auto* h = dynamic_cast<THelpWindow*>(top)) return h != nullptr;
+  if (top == this || top == nullptr) return dynamic_cast<THelpWindow*>(deskTop->current) != nullptr;
+  return false;
+}
+
+uint16_t TQuillonApp::helpContextNow() {
+  if (helpWindowFocused()) return hcHelpWindow;
+  const uint16_t h = currentHelpCtx();
+  return h != hcNoContext ? h : static_cast<uint16_t>(hcDefaultHelp);
+}
+
+THelpWindow* TQuillonApp::desktopHelpWindow() {
+  for (TWindow* w : deskTop->windows())
+    if (auto* h = dynamic_cast<THelpWindow*>(w); h && h->presentation() == HelpPresentation::Desktop) return h;
+  return nullptr;
+}
+
+void TQuillonApp::showHelp(uint16_t context) {
+  if (helpFailed_ || inModalHelp_) return;
+  const std::string path = contextHelpFile.empty() ? files_.helpFile : contextHelpFile;
+  const bool menuOpen = dynamic_cast<TMenuView*>(topView()) != nullptr;
+  const bool onDesktop = context >= 1 && context <= kLastDesktopHelpContext && !menuOpen;
+
+  // A help window already open takes the new context.
+  if (onDesktop && topView() == this) {
+    if (THelpWindow* open = desktopHelpWindow()) {
+      open->viewer()->switchToTopic(context);
+      open->select();
+      return;
+    }
+  }
+
+  std::unique_ptr<THelpFile> file;
+  if (!fileExists(path)) {
+    helpFailed_ = true;
+    boxWithHelp(TRect(), "Unable to open QUILLON.HLP", mfError | mfOKButton, hcNoCtx);
+    return;
+  }
+  file = openHelpFile(path);
+  if (!file) {
+    helpFailed_ = true;
+    boxWithHelp(TRect(), "QUILLON.HLP is not a valid helpfile.", mfError | mfOKButton, hcNoCtx);
+    return;
+  }
+  if (onDesktop && topView() == this) {
+    openHelpWindow(std::move(file), context, HelpPresentation::Desktop, "Quillon Help");
+    return;
+  }
+  // Dialog and message box contexts, and help asked for in a menu, run
+  // modally over what asked for them.
+  inModalHelp_ = true;
+  // It stands in front of everything, an open menu included.
+  THelpWindow w(std::move(file), context, HelpPresentation::Dialog, "Quillon Help");
+  w.moveTo(w.origin.x, w.origin.y + deskTop->origin.y);
+  execView(&w);
+  inModalHelp_ = false;
+}
+
+// -------------------------------------------------------------- dispatch
+
+void TQuillonApp::handleEvent(TEvent& event) {
+  // A double click on the empty desktop opens the window list.
+  if (event.what == evMouseDown && (event.mouse.eventFlags & meDoubleClick) && (event.mouse.buttons & mbLeftButton)) {
+    TView* hit = deskTop->background && deskTop->containsMouse(event) ? viewAt(this, event.mouse.where) : nullptr;
+    if (hit == deskTop->background) {
+      clearEvent(event);
+      runWindowList(clipboard_);
+      return;
+    }
+  }
+  TApplication::handleEvent(event);
+  if (event.what != evCommand) return;
+  const uint16_t command = event.message.command;
+  switch (command) {
+    case cmAbout: aboutBox(); break;
+    case cmCalculator:
+    case cmCalendar:
+    case cmIdleViewer:
+    case cmStressTester:
+    case cmColourTool:
+    case cmLife: openAccessory(command); break;
+    case cmOpenProject: runOpenProject(workDir_, openProjectWindow); break;
+    case cmNewProject: runNewProject(workDir_, openProjectWindow); break;
+    case cmWindowList: runWindowList(clipboard_); break;
+    case cmClipboardDisplay: toggleClipboard(); break;
+    case cmRunAnother: runAnother(); break;
+    case cmPreferences: preferences(); break;
+    case cmCompilerOptions: compilerOptions(); break;
+    case cmScreenSaverSetup: screenSaverSetup(); break;
+    case cmDosShell: dosShell(); break;
+    case cmCloseApplication: closeApplication(); break;
+    case cmRedrawDesktop: redrawDesktop(); break;
+    case cmCloseAll: closeAll(); break;
+    default: return;
+  }
+  clearEvent(event);
+}
+
+void TQuillonApp::aboutBox() {
+  boxWithHelp(TRect(0, 0, 40, 18),
+              centred("Quillon V1.2a (1.7)\r\rHelp authoring environment\rfor text-mode programs\r\r"
+                      "Topics, links and colours,\rthe help compiler and viewer,\rimport and export."),
+              mfInformation | mfOKButton, hcAbout);
+}
+
+void TQuillonApp::closeApplication() {
+  const uint16_t answer =
+      boxWithHelp(TRect(0, 0, 55, 9), centred("The application requests its abnormal conclusion.\r\rAgree?"),
+                  mfConfirmation | mfYesButton | mfNoButton, hcCloseApplication);
+  if (answer != cmYes) return;
+  // At once: nothing is saved and the configuration is not written.
+  abnormalEnd_ = true;
+  exitCode_ = kExitAbnormalConclusion;
+  endModal(cmQuit);
+}
+
+void TQuillonApp::openAccessory(int command) {
+  const AccessoryKind kind = accessoryFor(static_cast<uint16_t>(command));
+  // The calculator, calendar, idle viewer, stress tester and colour tool
+  // exist once; Life may run in several windows.
+  if (kind != AccessoryKind::life) {
+    for (TWindow* w : deskTop->windows()) {
+      if (accessoryKindOf(w) == kind) {
+        w->select();
+        return;
+      }
+    }
+  }
+  if (TWindow* w = newAccessoryWindow(kind, deskTop->getExtent())) insertWindow(w);
+}
+
+void TQuillonApp::closeAll() {
+  for (TWindow* w : deskTop->windows()) {
+    if (w == clipboard_) continue;
+    TEvent c = TEvent::command(cmClose);
+    w->handleEvent(c);
+  }
+}
+
+void TQuillonApp::redrawDesktop() {
+  for (TWindow* w : deskTop->windows()) w->drawView();
+  redrawAll();
+}
+
+void TQuillonApp::toggleClipboard() {
+  if (!clipboard_) return;
+  if (clipboard_->state & sfVisible) {
+    clipboard_->hide();
+  } else {
+    clipboard_->show();
+    clipboard_->select();
+  }
+}
+
+void TQuillonApp::runAnother() {
+  std::string name;
+  {
+    TFileDialog d("*.hlp", "Open helpfile", "Help~f~ile", fdOpenButton | fdHelpButton, hlRunAnother);
+    if (deskTop->execView(&d) != cmCancel) name = d.getFileName();
+  }
+  if (!name.empty()) {
+    int version = 0;
+    std::unique_ptr<THelpFile> file = openHelpFile(name, &version);
+    if (!file || version != 70) {
+      boxWithHelp(TRect(), centred("Only Turbo Vision 2.0 helpfiles\r can be loaded"), mfError | mfOKButton,
+                  hcNoCtx);
+      return;
+    }
+    const uint16_t context = firstContext(*file);
+    openHelpWindow(std::move(file), context, HelpPresentation::Desktop, name);
+  }
+}
+
+void TQuillonApp::preferences() { runPreferencesDialog(settings_, dialogTexts()); }
+
+void TQuillonApp::compilerOptions() { runCompilerOptionsDialog(settings_.compiler, dialogTexts()); }
+
+void TQuillonApp::screenSaverSetup() {
+  if (runScreenSaverDialog(settings_.saver, dialogTexts()) == cmOK) applySaver();
+}
+
+void TQuillonApp::dosShell() {
+  suspend();
+  for (uint16_t key : {11, 12, 13}) {
+    const std::string line = ResourceStrings::program().get(key);
+    if (!line.empty()) std::printf("%s\n", line.c_str());
+  }
+  std::fflush(stdout);
+  const char* shell = std::getenv("SHELL");
+  const std::string program = shell && *shell ? shell : "/bin/sh";
+  // The user's own shell, run as it is; nothing typed in the program
+  // reaches its command line.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  resume();
+  redrawAll();
+}
+
+void TQuillonApp::grabScreen() {
+  if (grabbing_) return;
+  grabbing_ = true;
+  runScreenGrabber(*this, [](const std::string& text) {
+    if (TEditor::clipboard) TEditor::clipboard->insertText(text, true);
+  });
+  grabbing_ = false;
+}
+
+// ------------------------------------------------------------------ idle
+
+void TQuillonApp::idle() {
+  TApplication::idle();
+  heap_->update();
+  clock_->update();
+  const uint32_t now = ticks();
+  idleAccessories(deskTop, now);
+  saver_->idle(*this, now);
+  // Nothing moved on since the last pass: tell the views, then rest until
+  // input or the next tick (the event loop's wait does the resting).
+  if (now == lastIdleTick_) message(this, evBroadcast, cmIdleTick, nullptr);
+  lastIdleTick_ = now;
+}
+
+// --------------------------------------------------------------- running
+
+int runQuillon(const char* argv0) {
+  (void)argv0;
+  const std::string workDir = currentDirectory();
+  const std::string programDir = programDirectory();
+  const char* pathValue = std::getenv("PATH");
+  const std::vector<std::string> path = pathDirectories(pathValue ? pathValue : "");
+
+  ProgramFilePaths files;
+  files.helpFile = findProgramFile("QUILLON.HLP", workDir, programDir, path);
+  if (files.helpFile.empty()) {
+    std::fputs(missingHelpFilePanic().c_str(), stdout);
+    return kExitNoHelpFile;
+  }
+  files.resourceFile = findProgramFile("QUILLON.RES", workDir, programDir, path);
+  if (files.resourceFile.empty()) {
+    std::fputs(missingResourceFilePanic().c_str(), stdout);
+    return kExitNoResourceFile;
+  }
+  if (!ResourceStrings::program().load(files.resourceFile)) {
+    std::fputs(unreadableResourcePanic().c_str(), stdout);
+    return kExitNoResourceFile;
+  }
+  if (!TerminalDriver::available()) {
+    std::fputs("quillon: the environment needs a terminal; see \"quillon help\" for the batch verbs\n", stderr);
+    return 2;
+  }
+  int code = 0;
+  {
+    TerminalDriver driver;
+    TQuillonApp app(driver, files, workDir);
+    app.start();
+    app.run();
+    app.finish();
+    code = app.exitCode();
+  }
+  return code;
+}
+
+}  // namespace quillon

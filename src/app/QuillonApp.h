@@ -1,0 +1,97 @@
+#pragma once
+// The application: menu bar, status line, indicators and clipboard; the
+// event intake every event passes first (screen saver, screen grabber,
+// local menus by the right button, context help); the shell's commands;
+// idle processing; start from and shut-down to the configuration.
+
+#include <memory>
+#include <string>
+
+#include "app/ProjectDialogs.h"
+#include "app/Settings.h"
+#include "tv/Program.h"
+
+namespace quillon {
+
+class THeapView;
+class TClockView;
+class THelpWindow;
+class TScreenSaver;
+
+// Where the program's own files were found at start.
+struct ProgramFilePaths {
+  std::string helpFile;
+  std::string resourceFile;
+};
+
+class TQuillonApp : public tv::TApplication {
+ public:
+  // workDir holds quillon.ini ("" for the current directory).
+  TQuillonApp(tv::TDriver& driver, ProgramFilePaths files, std::string workDir);
+  ~TQuillonApp() override;
+
+  // Reads the configuration, reopens the desktop and starts the screen
+  // saver.
+  void start();
+  // Writes the configuration and closes the windows, topic editors first.
+  void finish();
+
+  void keyCommandFilter(tv::TEvent& event) override;
+  void filterEvent(tv::TEvent& event) override;
+  void handleEvent(tv::TEvent& event) override;
+  void idle() override;
+
+  // Exit code of the run: 0, or 216 after "Close application".
+  int exitCode() const { return exitCode_; }
+  Settings& settings() { return settings_; }
+  const std::string& workDir() const { return workDir_; }
+  tv::TWindow* clipboardWindow() const { return clipboard_; }
+
+  // Context help on a context (the F1 rules decide how it is shown).
+  void showHelp(uint16_t context);
+  // The context F1 asks for at this moment.
+  uint16_t helpContextNow();
+  // While set, help is shown from this file instead of the program's own.
+  static std::string contextHelpFile;
+  // Opens the window of a project; the project windows install it.
+  static OpenProjectWindow openProjectWindow;
+
+ private:
+  void openAccessory(int kind);
+  void closeAll();
+  void redrawDesktop();
+  void aboutBox();
+  void closeApplication();
+  void runAnother();
+  void dosShell();
+  void toggleClipboard();
+  void preferences();
+  void compilerOptions();
+  void screenSaverSetup();
+  void grabScreen();
+  void applySaver();
+  THelpWindow* desktopHelpWindow();
+  bool helpWindowFocused();
+
+  ProgramFilePaths files_;
+  std::string workDir_;
+  Settings settings_;
+  THeapView* heap_ = nullptr;
+  TClockView* clock_ = nullptr;
+  tv::TWindow* clipboard_ = nullptr;
+  std::unique_ptr<TScreenSaver> saver_;
+  int exitCode_ = 0;
+  bool abnormalEnd_ = false;
+  bool helpFailed_ = false;
+  bool inModalHelp_ = false;
+  bool grabbing_ = false;
+  bool rightDown_ = false;
+  uint32_t lastIdleTick_ = 0;
+};
+
+// Runs the environment in the terminal: finds the program's files (the
+// panic texts and exit codes when one is missing), runs until quit and
+// returns the exit code.
+int runQuillon(const char* argv0);
+
+}  // namespace quillon
