@@ -32,10 +32,12 @@ TRect centred(TPoint size) {
     return TRect(a, a + size);
 }
 
-uint16_t run(TRect r, const std::string& msg, uint16_t options) {
+// A box whose rectangle starts at 0,0 is centred; any other stands where
+// the caller put it.
+uint16_t run(TRect r, const std::string& msg, uint16_t options, bool centre = true) {
     if (!TProgram::application || !TProgram::deskTop) return cmCancel;
     auto d = std::make_unique<TDialog>(r, titles[options & 3]);
-    d->options |= ofCentered;
+    if (centre) d->options |= ofCentered;
     d->helpCtx = messageBoxHelpCtx;
     d->insert(new TStaticText(TRect(3, 2, d->size.x - 2, d->size.y - 3), msg));
     std::vector<TButton*> buttons;
@@ -53,18 +55,19 @@ uint16_t run(TRect r, const std::string& msg, uint16_t options) {
         d->insert(b);
     }
     if (!buttons.empty()) buttons.front()->select();
-    // Centre it now: ofCentered only acts on insertion.
-    TRect desk = TProgram::deskTop->getExtent();
-    d->moveTo((desk.width() - d->size.x) / 2, (desk.height() - d->size.y) / 2);
+    if (centre) {
+        // Centre it now: ofCentered only acts on insertion.
+        TRect desk = TProgram::deskTop->getExtent();
+        d->moveTo((desk.width() - d->size.x) / 2, (desk.height() - d->size.y) / 2);
+    }
     return TProgram::deskTop->execView(d.get());
 }
 
 }  // namespace
 
 uint16_t messageBoxRect(const TRect& r, const std::string& msg, uint16_t options) {
-    TRect b = r;
-    if (b.a == TPoint{0, 0}) b = centred(b.b);
-    return run(b, msg, options);
+    const bool centre = r.a == TPoint{0, 0};
+    return run(centre ? centred(r.b) : r, msg, options, centre);
 }
 
 uint16_t messageBox(const std::string& msg, uint16_t options) {

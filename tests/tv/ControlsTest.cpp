@@ -336,6 +336,11 @@ TEST_F(Fixture, MessageBoxesSizeButtonsAndAnswers) {
     EXPECT_EQ(seen.width(), 55);
     EXPECT_EQ(seen.height(), 9);
     EXPECT_EQ(seen.a.x, (80 - 55) / 2);
+    // A rectangle elsewhere is where the box stands.
+    drv.call([&] { seen = TView::theTopView->getBounds(); });
+    drv.key(kbEnter);
+    messageBoxRect(TRect(3, 4, 43, 13), "Here", mfInformation | mfOKButton);
+    EXPECT_EQ(seen, TRect(3, 4, 43, 13));
 }
 
 TEST_F(Fixture, InputBoxChangesTheTextOnlyOnOK) {
