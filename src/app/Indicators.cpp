@@ -43,12 +43,13 @@ void THeapView::draw() {
 
 void THeapView::update() {
   MemoryProbe& probe = memoryProbe();
-  uint64_t f = probe.freeMemory(), l = probe.largestFreeBlock();
-  if (f / 1024 != free_ / 1024 || l / 1024 != largest_ / 1024) {
-    free_ = f;
-    largest_ = l;
-    drawView();
-  }
+  const std::string before = text();
+  const bool alarmBefore = free_ < kSafetyPool || largest_ < kSafetyPool;
+  free_ = probe.freeMemory();
+  largest_ = probe.largestFreeBlock();
+  const bool alarm = free_ < kSafetyPool || largest_ < kSafetyPool;
+  // Only what the view shows counts: the system's figures move all the time.
+  if (text() != before || alarm != alarmBefore) drawView();
 }
 
 TClockView::TClockView(const tv::TRect& bounds) : TView(bounds) { growMode = tv::gfGrowLoX | tv::gfGrowHiX; }

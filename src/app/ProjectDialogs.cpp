@@ -15,15 +15,6 @@ namespace {
 
 constexpr uint16_t hcOpenProjectDialog = 60152;
 
-// Every line of a box text is centred.
-std::string centred(const std::string& text) {
-  std::string out = "\x03";
-  for (char c : text) {
-    out += c;
-    if (c == '\r') out += '\x03';
-  }
-  return out;
-}
 
 class TOpenProjectDialog : public TDialog {
  public:
@@ -69,7 +60,7 @@ std::set<std::string> openHelpProjects() {
 void runOpenProject(const std::string& workDir, const OpenProjectWindow& open) {
   std::vector<std::string> lines = projectList(workDir, openHelpProjects());
   if (lines.empty()) {
-    if (messageBox(centred("No projects found.\rCreate project?"), mfInformation | mfYesNoCancel) == cmYes)
+    if (messageBox(centredLines("No projects found.\rCreate project?"), mfInformation | mfYesNoCancel) == cmYes)
       runNewProject(workDir, open);
     return;
   }
@@ -79,23 +70,19 @@ void runOpenProject(const std::string& workDir, const OpenProjectWindow& open) {
   if (line.size() >= 17 && line.compare(9, 8, "Helpfile") == 0) {
     if (open) open(removeBlanks(line.substr(0, 8)), ptHelpfile);
   } else {
-    messageBox(centred("This projecttype is currently\rnot supported."), mfError | mfOKButton);
+    messageBox(centredLines("This projecttype is currently\rnot supported."), mfError | mfOKButton);
   }
 }
 
 void runNewProject(const std::string& workDir, const OpenProjectWindow& open) {
   NewProjectData data;
-  DialogTexts texts = defaultDialogTexts();
-  texts.ok = resourceText(skButtonOK, texts.ok.c_str());
-  texts.cancel = resourceText(skButtonCancel, texts.cancel.c_str());
-  texts.help = resourceText(skButtonHelp, texts.help.c_str());
-  if (runNewProjectDialog(data, texts) != cmOK || data.name.empty()) return;
+  if (runNewProjectDialog(data) != cmOK || data.name.empty()) return;
   switch (createProject(workDir, data.name, data.description, data.type)) {
     case CreateProjectResult::alreadyExists:
-      messageBox(centred(projectExistsText(data.name)), mfError | mfOKButton);
+      messageBox(centredLines(projectExistsText(data.name)), mfError | mfOKButton);
       return;
     case CreateProjectResult::writeFailed:
-      messageBox(centred("project.ini could not be written."), mfError | mfOKButton);
+      messageBox(centredLines("project.ini could not be written."), mfError | mfOKButton);
       return;
     case CreateProjectResult::created:
       break;

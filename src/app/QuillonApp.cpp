@@ -42,15 +42,7 @@ constexpr uint16_t kLastDesktopHelpContext = 36000;
 constexpr int kShutdownPasses = 26;
 constexpr int hlRunAnother = 105;
 constexpr uint16_t hcClipboard = 0;
-
-DialogTexts dialogTexts() {
-  DialogTexts t = defaultDialogTexts();
-  t.ok = resourceText(skButtonOK, t.ok.c_str());
-  t.cancel = resourceText(skButtonCancel, t.cancel.c_str());
-  t.help = resourceText(skButtonHelp, t.help.c_str());
-  t.restartNotice = resourceText(25, t.restartNotice.c_str());
-  return t;
-}
+constexpr uint32_t kIndicatorTicks = 9;
 
 // Shows a message box with its help context pending for F1.
 uint16_t boxWithHelp(const TRect& r, const std::string& text, uint16_t options, uint16_t context) {
@@ -61,15 +53,6 @@ uint16_t boxWithHelp(const TRect& r, const std::string& text, uint16_t options, 
   return result;
 }
 
-// Every line of a box text is centred.
-std::string centred(const std::string& text) {
-  std::string out = "\x03";
-  for (char c : text) {
-    out += c;
-    if (c == '\r') out += '\x03';
-  }
-  return out;
-}
 
 AccessoryKind accessoryFor(uint16_t command) {
   switch (command) {
@@ -330,14 +313,14 @@ void TQuillonApp::handleEvent(TEvent& event) {
 
 void TQuillonApp::aboutBox() {
   boxWithHelp(TRect(0, 0, 40, 18),
-              centred("Quillon V1.2a (1.7)\r\rHelp authoring environment\rfor text-mode programs\r\r"
+              centredLines("Quillon V1.2a (1.7)\r\rHelp authoring environment\rfor text-mode programs\r\r"
                       "Topics, links and colours,\rthe help compiler and viewer,\rimport and export."),
               mfInformation | mfOKButton, hcAbout);
 }
 
 void TQuillonApp::closeApplication() {
   const uint16_t answer =
-      boxWithHelp(TRect(0, 0, 55, 9), centred("The application requests its abnormal conclusion.\r\rAgree?"),
+      boxWithHelp(TRect(0, 0, 55, 9), centredLines("The application requests its abnormal conclusion.\r\rAgree?"),
                   mfConfirmation | mfYesButton | mfNoButton, hcCloseApplication);
   if (answer != cmYes) return;
   // At once: nothing is saved and the configuration is not written.
@@ -394,7 +377,7 @@ void TQuillonApp::runAnother() {
     int version = 0;
     std::unique_ptr<THelpFile> file = openHelpFile(name, &version);
     if (!file || version != 70) {
-      boxWithHelp(TRect(), centred("Only Turbo Vision 2.0 helpfiles\r can be loaded"), mfError | mfOKButton,
+      boxWithHelp(TRect(), centredLines("Only Turbo Vision 2.0 helpfiles\r can be loaded"), mfError | mfOKButton,
                   hcNoCtx);
       return;
     }
@@ -403,12 +386,12 @@ void TQuillonApp::runAnother() {
   }
 }
 
-void TQuillonApp::preferences() { runPreferencesDialog(settings_, dialogTexts()); }
+void TQuillonApp::preferences() { runPreferencesDialog(settings_, defaultDialogTexts()); }
 
-void TQuillonApp::compilerOptions() { runCompilerOptionsDialog(settings_.compiler, dialogTexts()); }
+void TQuillonApp::compilerOptions() { runCompilerOptionsDialog(settings_.compiler, defaultDialogTexts()); }
 
 void TQuillonApp::screenSaverSetup() {
-  if (runScreenSaverDialog(settings_.saver, dialogTexts()) == cmOK) applySaver();
+  if (runScreenSaverDialog(settings_.saver, defaultDialogTexts()) == cmOK) applySaver();
 }
 
 void TQuillonApp::dosShell() {
@@ -449,9 +432,13 @@ void TQuillonApp::grabScreen() {
 
 void TQuillonApp::idle() {
   TApplication::idle();
-  heap_->update();
-  clock_->update();
   const uint32_t now = ticks();
+  // The memory figures and the clock need no more than two looks a second.
+  if (now - lastIndicatorTick_ >= kIndicatorTicks) {
+    lastIndicatorTick_ = now;
+    heap_->update();
+    clock_->update();
+  }
   idleAccessories(deskTop, now);
   saver_->idle(*this, now);
   // Nothing moved on since the last pass: tell the views, then rest until

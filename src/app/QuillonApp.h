@@ -87,6 +87,7 @@ class TQuillonApp : public tv::TApplication {
   bool grabbing_ = false;
   bool rightDown_ = false;
   uint32_t lastIdleTick_ = 0;
+  uint32_t lastIndicatorTick_ = 0;
 };
 
 // Runs the environment in the terminal: finds the program's files (the

@@ -76,21 +76,6 @@ DialogTexts defaultDialogTexts() {
                      resourceText(kRestartNoticeKey, "The new setting takes effect\rwhen Quillon starts next time.")};
 }
 
-std::string centredLines(const std::string& text) {
-  std::string out;
-  size_t i = 0;
-  while (true) {
-    size_t end = text.find('\r', i);
-    std::string line = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
-    if (line.empty() || line[0] != '\x03') out += '\x03';
-    out += line;
-    if (end == std::string::npos) break;
-    out += '\r';
-    i = end + 1;
-  }
-  return out;
-}
-
 uint16_t dialogNumber(const std::string& text) {
   int64_t v = numberValueSkipBlanks(text);
   return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 0xFFFF));
@@ -164,7 +149,7 @@ uint16_t runPreferencesDialog(Settings& s, const DialogTexts& texts) {
   d.reset();
   // Both take effect only at the next start.
   if (s.lines4350 != oldLines || s.minAvailMem != oldMem)
-    tv::messageBoxRect(TRect(0, 0, 50, 10), centredLines(texts.restartNotice), tv::mfInformation | tv::mfOKButton);
+    tv::messageBoxRect(TRect(0, 0, 50, 10), tv::centredLines(texts.restartNotice), tv::mfInformation | tv::mfOKButton);
   return r;
 }
 

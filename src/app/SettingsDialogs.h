@@ -30,8 +30,6 @@ struct DialogTexts {
 // The texts of the program's resource string list; built-in wording for
 // keys the list lacks (or before it is loaded).
 DialogTexts defaultDialogTexts();
-// Every line of a message box text centred ("\r" separates lines).
-std::string centredLines(const std::string& text);
 
 // Help contexts.
 inline constexpr uint16_t hcPreferencesDialog = 60090;

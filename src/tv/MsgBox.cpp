@@ -65,6 +65,21 @@ uint16_t run(TRect r, const std::string& msg, uint16_t options, bool centre = tr
 
 }  // namespace
 
+std::string centredLines(const std::string& text) {
+  std::string out;
+  size_t i = 0;
+  while (true) {
+    size_t end = text.find('\r', i);
+    std::string line = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    if (line.empty() || line[0] != '\x03') out += '\x03';
+    out += line;
+    if (end == std::string::npos) break;
+    out += '\r';
+    i = end + 1;
+  }
+  return out;
+}
+
 uint16_t messageBoxRect(const TRect& r, const std::string& msg, uint16_t options) {
     const bool centre = r.a == TPoint{0, 0};
     return run(centre ? centred(r.b) : r, msg, options, centre);

@@ -30,6 +30,9 @@ uint16_t messageBoxRect(const TRect& r, const std::string& msg, uint16_t options
 uint16_t inputBox(const std::string& title, const std::string& label, std::string& s, int limit);
 uint16_t inputBoxRect(const TRect& r, const std::string& title, const std::string& label, std::string& s, int limit);
 
+// Puts the centring character before every line that lacks it.
+std::string centredLines(const std::string& text);
+
 // Help context given to message boxes (0 = none); the program can set it.
 extern uint16_t messageBoxHelpCtx;
 

@@ -281,17 +281,24 @@ void TProgram::processEvents() {
 }
 
 void TProgram::paint() {
-    if (takeRedrawRequest()) {
+    const bool redrawn = takeRedrawRequest();
+    if (redrawn) {
         screen_.fill(TScreenCell{' ', 0x07});
         paintViewTree(this, screen_);
     }
     TPoint where;
     bool visible = findCursor(this, where);
+    // An idle pass that changed nothing sends nothing.
+    if (!redrawn && !flushAll_ && where == flushedCursor_ && visible == flushedCursorVisible_) return;
     driver_.flush(screen_, where, visible);
+    flushAll_ = false;
+    flushedCursor_ = where;
+    flushedCursorVisible_ = visible;
 }
 
 void TProgram::redrawAll() {
     driver_.invalidate();
+    flushAll_ = true;
     requestRedraw();
 }
 

@@ -81,6 +81,10 @@ private:
     bool lastWasDouble_ = false;
     uint32_t autoTick_ = 0;
     bool inIdle_ = false;
+    // What the last flush sent, so that a pass without changes sends nothing.
+    bool flushAll_ = true;
+    TPoint flushedCursor_{-1, -1};
+    bool flushedCursorVisible_ = false;
 };
 
 class TApplication : public TProgram {
