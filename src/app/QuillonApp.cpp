@@ -43,6 +43,7 @@ constexpr int kShutdownPasses = 26;
 constexpr int hlRunAnother = 105;
 constexpr uint16_t hcClipboard = 0;
 constexpr uint32_t kIndicatorTicks = 9;
+constexpr const char* kHelpTitle = "Quillon Help";
 
 // Shows a message box with its help context pending for F1.
 uint16_t boxWithHelp(const TRect& r, const std::string& text, uint16_t options, uint16_t context) {
@@ -225,8 +226,11 @@ uint16_t TQuillonApp::helpContextNow() {
 }
 
 THelpWindow* TQuillonApp::desktopHelpWindow() {
+  // Help files opened by the user show in windows of their own title.
   for (TWindow* w : deskTop->windows())
-    if (auto* h = dynamic_cast<THelpWindow*>(w); h && h->presentation() == HelpPresentation::Desktop) return h;
+    if (auto* h = dynamic_cast<THelpWindow*>(w);
+        h && h->presentation() == HelpPresentation::Desktop && h->getTitle(80) == kHelpTitle)
+      return h;
   return nullptr;
 }
 
@@ -258,14 +262,14 @@ void TQuillonApp::showHelp(uint16_t context) {
     return;
   }
   if (onDesktop && topView() == this) {
-    openHelpWindow(std::move(file), context, HelpPresentation::Desktop, "Quillon Help");
+    openHelpWindow(std::move(file), context, HelpPresentation::Desktop, kHelpTitle);
     return;
   }
   // Dialog and message box contexts, and help asked for in a menu, run
   // modally over what asked for them.
   inModalHelp_ = true;
   // It stands in front of everything, an open menu included.
-  THelpWindow w(std::move(file), context, HelpPresentation::Dialog, "Quillon Help");
+  THelpWindow w(std::move(file), context, HelpPresentation::Dialog, kHelpTitle);
   w.moveTo(w.origin.x, w.origin.y + deskTop->origin.y);
   execView(&w);
   inModalHelp_ = false;

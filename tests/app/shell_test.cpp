@@ -198,6 +198,46 @@ TEST_F(Shell, WindowListBringsToFrontAndClosesWithDelete) {
   EXPECT_EQ(titles(), std::vector<std::string>{"Second"});
 }
 
+TEST_F(Shell, WindowPickerReturnsTheFocusedWindowOrNone) {
+  app->insertWindow(new TWindow(TRect(1, 1, 30, 10), "First", 1));
+  app->insertWindow(new TWindow(TRect(5, 3, 35, 12), "Second", 2));
+  TRect bounds;
+  drv.call([&] { bounds = TView::theTopView->getBounds(); });
+  drv.key(kbDown);
+  drv.key(kbEnter);  // the default button stands outside the dialog
+  TWindow* picked = nullptr;
+  try {
+    picked = pickWindow(app->clipboardWindow());
+  } catch (const ScriptExhausted&) {
+    ADD_FAILURE() << "Enter did not end the picker";
+  }
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(picked->getTitle(80), "First");
+  EXPECT_EQ(bounds.width(), 43);
+  EXPECT_EQ(bounds.height(), 15);
+  drv.key(kbEsc);
+  EXPECT_EQ(pickWindow(app->clipboardWindow()), nullptr);
+}
+
+TEST_F(Shell, F1InADialogShowsItsPageModally) {
+  uint16_t context = 0;
+  bool modal = false;
+  drv.command(cmPreferences);
+  drv.key(kbF1);
+  drv.call([&] {
+    auto* h = dynamic_cast<THelpWindow*>(TView::theTopView);
+    modal = h != nullptr;
+    if (h) context = h->viewer()->currentContext();
+  });
+  drv.key(kbF1);  // a second F1 inside the help does nothing
+  drv.key(kbEsc);
+  drv.key(kbEsc);
+  run();
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(context, 60092);  // the focused item of the check boxes
+  EXPECT_TRUE(titles().empty());
+}
+
 TEST_F(Shell, CloseApplicationEndsWith216AndWritesNothing) {
   drv.command(cmCloseApplication);
   drv.call([&] { EXPECT_TRUE(onScreen("The application requests its abnormal conclusion.")); });
