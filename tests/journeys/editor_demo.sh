@@ -11,25 +11,7 @@ SCRATCH=$(cd "$SCRATCH" && pwd)
 SOCK="quillon-ed-$$"
 T="tmux -L $SOCK"
 PANE=demo
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- screen ---"
-    $T capture-pane -t $PANE -p 2>/dev/null
-    $T kill-server 2>/dev/null
-    exit 1
-}
-
-screen() { $T capture-pane -t $PANE -p; }
-
-wait_for() {  # text [seconds]
-    local limit=$(( ${2:-10} * 10 ))
-    for ((i = 0; i < limit; i++)); do
-        if screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "\"$1\" did not appear"
-}
+. "$(dirname "$0")/lib/tmux.sh"
 
 wait_count() {  # text count: lines showing the text
     for ((i = 0; i < 100; i++)); do

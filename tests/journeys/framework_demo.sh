@@ -9,23 +9,7 @@ mkdir -p "$SCRATCH"
 SOCK="quillon-fd-$$"
 T="tmux -L $SOCK"
 PANE=demo
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- screen ---"
-    $T capture-pane -t $PANE -p 2>/dev/null
-    $T kill-server 2>/dev/null
-    exit 1
-}
-
-wait_for() {  # text [seconds]
-    local limit=$(( ${2:-10} * 10 ))
-    for ((i = 0; i < limit; i++)); do
-        if $T capture-pane -t $PANE -p | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "\"$1\" did not appear"
-}
+. "$(dirname "$0")/lib/tmux.sh"
 
 command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 

@@ -13,34 +13,7 @@ WORK="$SCRATCH/work"
 SOCK="quillon-shell-$$"
 T="tmux -L $SOCK"
 PANE=shell
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- screen ---"
-    $T capture-pane -t $PANE -p 2>/dev/null
-    $T kill-server 2>/dev/null
-    exit 1
-}
-
-screen() { $T capture-pane -t $PANE -p; }
-
-wait_for() {  # text [seconds]
-    local limit=$(( ${2:-10} * 10 ))
-    for ((i = 0; i < limit; i++)); do
-        if screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "\"$1\" did not appear"
-}
-
-wait_gone() {  # text [seconds]
-    local limit=$(( ${2:-10} * 10 ))
-    for ((i = 0; i < limit; i++)); do
-        if ! screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "\"$1\" did not go away"
-}
+. "$(dirname "$0")/lib/tmux.sh"
 
 keys() { $T send-keys -t $PANE "$@"; sleep 0.15; }
 
