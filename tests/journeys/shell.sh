@@ -33,6 +33,20 @@ rc=$?
 echo "$out" | grep -qF 'Panic: Unable to find Quillon helpfile: QUILLON.HLP' || { echo "FAIL: no panic text: $out"; exit 1; }
 echo "$out" | grep -qF 'Fatal error, program stopped.' || { echo "FAIL: no second panic line: $out"; exit 1; }
 
+# With its help file but a resource file that holds no string list: the
+# panic text, and a failure code rather than success.
+cp "$(dirname "$BIN")/QUILLON.HLP" "$SCRATCH/alone/"
+echo "no resources here" > "$SCRATCH/alone/QUILLON.RES"
+out=$(cd "$SCRATCH/alone" && env -i PATH=/usr/bin:/bin ./quillon </dev/null)
+rc=$?
+[ "$rc" = 254 ] || { echo "FAIL: exit code $rc with a damaged resource file, not 254"; exit 1; }
+echo "$out" | grep -qF 'Panic: Unable to open ressource!' || { echo "FAIL: no resource panic: $out"; exit 1; }
+rm "$SCRATCH/alone/QUILLON.RES"
+out=$(cd "$SCRATCH/alone" && env -i PATH=/usr/bin:/bin ./quillon </dev/null)
+rc=$?
+[ "$rc" = 254 ] || { echo "FAIL: exit code $rc without a resource file, not 254"; exit 1; }
+echo "$out" | grep -qF 'Panic: Unable to find Quillon ressourcefile: QUILLON.RES' || { echo "FAIL: no panic text: $out"; exit 1; }
+
 $T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
     "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
 trap '$T kill-server 2>/dev/null' EXIT
