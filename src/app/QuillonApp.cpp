@@ -1,16 +1,13 @@
 #include "app/QuillonApp.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "app/Commands.h"
 #include "app/ConfigFile.h"
 #include "app/DesktopRegistry.h"
+#include "app/ExternalPrograms.h"
 #include "app/Indicators.h"
 #include "app/MainMenu.h"
 #include "app/ProjectDialogs.h"
@@ -124,6 +121,7 @@ void TQuillonApp::start() {
   };
   desktop.add(kDeskColorTool, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::colorTool, v); });
   desktop.add(kDeskLife, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::life, v); });
+  registerFileWindows(desktop, [this] { return settings_.editAutoIndent; }, [this] { return settings_.editOverwrite; });
   ConfigReadHooks desktopHooks;
   desktopHooks.desktop = &desktop;
   readConfigSection(workDir_, "Desktop", settings_, desktopHooks);
@@ -306,7 +304,9 @@ void TQuillonApp::handleEvent(TEvent& event) {
     case cmPreferences: preferences(); break;
     case cmCompilerOptions: compilerOptions(); break;
     case cmScreenSaverSetup: screenSaverSetup(); break;
-    case cmDosShell: dosShell(); break;
+    case cmDosShell: runCommand(""); break;
+    case cmEditFile: editFile("", settings_.editAutoIndent, settings_.editOverwrite); break;
+    case cmViewFile: viewFile(""); break;
     case cmCloseApplication: closeApplication(); break;
     case cmRedrawDesktop: redrawDesktop(); break;
     case cmCloseAll: closeAll(); break;
@@ -396,31 +396,6 @@ void TQuillonApp::compilerOptions() { runCompilerOptionsDialog(settings_.compile
 
 void TQuillonApp::screenSaverSetup() {
   if (runScreenSaverDialog(settings_.saver, defaultDialogTexts()) == cmOK) applySaver();
-}
-
-void TQuillonApp::dosShell() {
-  suspend();
-  for (uint16_t key : {11, 12, 13}) {
-    const std::string line = ResourceStrings::program().get(key);
-    if (!line.empty()) std::printf("%s\n", line.c_str());
-  }
-  std::fflush(stdout);
-  const char* shell = std::getenv("SHELL");
-  const std::string program = shell && *shell ? shell : "/bin/sh";
-  // The user's own shell, run as it is; nothing typed in the program
-  // reaches its command line.
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid > 0) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  resume();
-  redrawAll();
 }
 
 void TQuillonApp::grabScreen() {

@@ -63,7 +63,6 @@ class TQuillonApp : public tv::TApplication {
   void aboutBox();
   void closeApplication();
   void runAnother();
-  void dosShell();
   void toggleClipboard();
   void preferences();
   void compilerOptions();

@@ -1,0 +1,291 @@
+#include "app/ExternalPrograms.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/DesktopRegistry.h"
+#include "app/FileEditorWindow.h"
+#include "app/FileViewer.h"
+#include "app/ResourceStrings.h"
+#include "platform/Directory.h"
+#include "platform/Paths.h"
+#include "tv/FileDialog.h"
+#include "tv/MsgBox.h"
+#include "tv/Program.h"
+
+namespace quillon {
+
+using namespace tv;
+
+namespace {
+
+// Resource keys used here.
+constexpr uint16_t skShellGreetingFirst = 11;
+constexpr uint16_t skShellGreetingLast = 13;
+constexpr uint16_t skFileMissing = 19;
+
+constexpr int kTransferBoxWidth = 70;
+constexpr int kTransferBoxHeight = 6;
+
+// SIGINT and SIGQUIT belong to the command while it runs: after the
+// terminal is handed over, Ctrl+C must stop the command, not the program.
+class IgnoreInterrupts {
+ public:
+  IgnoreInterrupts() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt_);
+    sigaction(SIGQUIT, &ignore, &oldQuit_);
+  }
+  ~IgnoreInterrupts() { restore(); }
+  void restore() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGQUIT, &oldQuit_, nullptr);
+  }
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldQuit_ {};
+};
+
+std::string userShell() {
+  const char* shell = std::getenv("SHELL");
+  return shell && *shell ? shell : "/bin/sh";
+}
+
+// The file dialog of Edit file and View file; empty on Cancel.
+std::string askFileName(const std::string& title) {
+  if (!TProgram::deskTop) return {};
+  TFileDialog d("*.*", title, "~N~ame", fdOKButton, hlFileNames);
+  if (TProgram::deskTop->execView(&d) == cmCancel) return {};
+  return d.getFileName();
+}
+
+void errorBox(const std::string& text) { messageBox(centredLines(text), mfError | mfOKButton); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- reports
+
+std::string dosErrorText(int code) {
+  switch (code) {
+    case deFileNotFound: return "File not found.";
+    case dePathNotFound: return "Path not found.";
+    case deAccessDenied: return "Access denyed.";
+    case deInvalidHandle: return "Illegal handle.";
+    case deNotEnoughMemory: return "Not enough memory.";
+    case deInvalidEnvironment: return "Invalid environment.";
+    case deInvalidFormat: return "Invalid format.";
+    case deNoMoreFiles: return "No more files.";
+    default: return {};
+  }
+}
+
+int dosErrorOfErrno(int err) {
+  switch (err) {
+    case 0: return deNone;
+    case ENOENT: return deFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG: return dePathNotFound;
+    case EMFILE:
+    case ENFILE: return deTooManyFiles;
+    case EACCES:
+    case EPERM:
+    case ETXTBSY: return deAccessDenied;
+    case EBADF: return deInvalidHandle;
+    case ENOMEM:
+    case EAGAIN: return deNotEnoughMemory;
+    case E2BIG: return deInvalidEnvironment;
+    case ENOEXEC: return deInvalidFormat;
+    default: return deGeneralFailure;
+  }
+}
+
+std::string dosReportText(int code) {
+  return centredLines("DOS reports:\r" + dosErrorText(code) + "\r(Errorcode " + std::to_string(code) + ")");
+}
+
+std::string externalEditorCommand(const std::string& setting, const std::string& fileName) {
+  const size_t at = setting.find("%1");
+  if (at == std::string::npos) return setting + " " + fileName;
+  return setting.substr(0, at) + fileName + setting.substr(at + 2);
+}
+
+// ---------------------------------------------------------------- running
+
+int executeShell(const std::string& line) {
+  const std::string shell = userShell();
+  // The command line goes to the shell as one argument, never spliced into
+  // another command string.
+  std::vector<std::string> args{shell};
+  if (!line.empty()) {
+    args.push_back("-c");
+    args.push_back(line);
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // The child reports a failed exec through a pipe that closes on success.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return dosErrorOfErrno(errno);
+  std::fflush(nullptr);
+  IgnoreInterrupts ignore;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    const int err = errno;
+    close(report[0]);
+    close(report[1]);
+    return dosErrorOfErrno(err);
+  }
+  if (pid == 0) {
+    ignore.restore();
+    close(report[0]);
+    execvp(argv[0], argv.data());
+    const int err = errno;
+    ssize_t written = write(report[1], &err, sizeof err);
+    (void)written;
+    _exit(127);
+  }
+  close(report[1]);
+  int execErr = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &execErr, sizeof execErr);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got != static_cast<ssize_t>(sizeof execErr)) execErr = 0;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) break;
+  }
+  if (execErr) return dosErrorOfErrno(execErr);
+  // An interactive shell ends with the status of whatever the user typed
+  // last; only a command line's status says whether it could be started.
+  if (!line.empty() && WIFEXITED(status)) {
+    if (WEXITSTATUS(status) == 127) return deFileNotFound;
+    if (WEXITSTATUS(status) == 126) return deAccessDenied;
+  }
+  return deNone;
+}
+
+void runCommand(const std::string& line) {
+  const std::string directory = currentDirectory();
+  TProgram* app = TProgram::application;
+  std::unique_ptr<TProgressBox> box;
+  if (!line.empty()) {
+    box = std::make_unique<TProgressBox>(kTransferBoxWidth, kTransferBoxHeight, "Transfer",
+                                         centredLines("Executing\r" + line));
+    box->showNow();
+  }
+  // The command gets the terminal as a normal one, whether it writes to it
+  // or works with the user (an external editor).
+  if (app) app->suspend();
+  if (line.empty()) {
+    for (uint16_t key = skShellGreetingFirst; key <= skShellGreetingLast; ++key)
+      std::printf("%s\n", ResourceStrings::program().get(key).c_str());
+    std::fflush(stdout);
+  }
+  const int code = executeShell(line);
+  if (app) app->resume();
+  box.reset();
+  if (chdir(directory.c_str()) != 0) {
+    // The directory went away meanwhile; the program stays where it is.
+  }
+  if (code != deNone) messageBox(dosReportText(code), mfInformation | mfOKButton);
+  if (app) app->redrawAll();
+}
+
+// ------------------------------------------------------------ progress box
+
+TProgressBox::TProgressBox(int width, int height, const std::string& title, const std::string& text)
+    : TDialog(TRect(0, 0, width, height), title) {
+  flags = 0;
+  options |= ofCentered;
+  text_ = new TStaticText(TRect(2, height > 4 ? 2 : 1, width - 2, height - 1), text);
+  insert(text_);
+}
+
+void TProgressBox::setText(const std::string& text) {
+  if (text_->text == text) return;
+  text_->text = text;
+  text_->drawView();
+}
+
+std::string TProgressBox::text() const { return text_->text; }
+
+void TProgressBox::showNow() {
+  if (!TProgram::deskTop) return;
+  if (!owner) {
+    const TRect desk = TProgram::deskTop->getExtent();
+    moveTo((desk.width() - size.x) / 2, (desk.height() - size.y) / 2);
+    TProgram::deskTop->insert(this);
+  }
+  if (TProgram::application) TProgram::application->paint();
+}
+
+// ---------------------------------------------------------- file commands
+
+TWindow* editFile(const std::string& name, bool autoIndent, bool overwrite) {
+  const std::string path = name.empty() ? askFileName("Edit file") : name;
+  if (path.empty() || !TProgram::application) return nullptr;
+  if (!fileExists(path)) {
+    errorBox(resourceText(skFileMissing, "The file does not exist."));
+    return nullptr;
+  }
+  const int64_t size = fileSize(path);
+  if (size < 0 || size >= static_cast<int64_t>(TFileEditor::maxFileSize)) {
+    errorBox("File too big to edit");
+    return nullptr;
+  }
+  auto* w = new TFileEditorWindow(TProgram::deskTop->getExtent(), path, autoIndent, overwrite);
+  return TProgram::application->insertWindow(w);
+}
+
+TWindow* viewFile(const std::string& name) {
+  const std::string path = name.empty() ? askFileName("View file") : name;
+  if (path.empty() || !TProgram::application) return nullptr;
+  if (!fileExists(path)) {
+    errorBox(resourceText(skFileMissing, "The file does not exist."));
+    return nullptr;
+  }
+  auto* w = new TFileViewer(TProgram::deskTop->getExtent(), path);
+  if (!w->opened()) {
+    errorBox(path + "\rcannot be read.");
+    delete w;
+    return nullptr;
+  }
+  return TProgram::application->insertWindow(w);
+}
+
+void registerFileWindows(DesktopRegistry& registry, std::function<bool()> autoIndent,
+                         std::function<bool()> overwrite) {
+  // A saved window whose file has gone since opens nothing.
+  registry.add(kDeskFile, [autoIndent, overwrite](const DesktopLineValue& value) {
+    if (value.name.empty() || !fileExists(value.name)) return;
+    TWindow* w = editFile(value.name, autoIndent ? autoIndent() : true, overwrite ? overwrite() : false);
+    if (w && value.bounds) w->locate(*value.bounds);
+  });
+  registry.add(
+      kDeskView,
+      [](const DesktopLineValue& value) {
+        if (value.name.empty() || !fileExists(value.name)) return;
+        auto* w = dynamic_cast<TFileViewer*>(viewFile(value.name));
+        if (!w) return;
+        if (value.bounds) w->locate(*value.bounds);
+        if (value.extra.size() >= 2) w->setPositions(value.extra[0], value.extra[1]);
+      },
+      2);
+}
+
+}  // namespace quillon
