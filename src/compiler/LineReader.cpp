@@ -105,7 +105,10 @@ bool LineReader::readPhysicalLine(std::string& line) {
     const void* cr = std::memchr(data, '\r', want);
     size_t n = cr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - data) : want;
     line.append(reinterpret_cast<const char*>(data), n);
-    for (size_t i = 0; i < n && !sawMarker; ++i) sawMarker = data[i] >= 1 && data[i] <= 3;
+    // An or over the whole piece, which the compiler runs on whole vectors.
+    unsigned marker = 0;
+    for (size_t i = 0; i < n; ++i) marker |= static_cast<unsigned char>(data[i] - 1) < 3;
+    sawMarker = sawMarker || marker != 0;
     s.consume(n);
     taken += n;
     consumed += static_cast<int64_t>(n);

@@ -18,16 +18,13 @@ constexpr char kNameSep = '\x03';
 bool endsTopic(const std::string& line) { return (!line.empty() && line[0] == '.') || line == kEndOfText; }
 
 void restoreMarkers(std::string& s) {
-  static const auto restore = [] {
-    std::array<char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<char>(i);
-    t[static_cast<unsigned char>(kLinkStart)] = '{';
-    t[static_cast<unsigned char>(kLinkEnd)] = '}';
-    t[static_cast<unsigned char>(kNameSep)] = ':';
-    return t;
-  }();
-  char* p = s.data();
-  for (size_t i = 0, n = s.size(); i < n; ++i) p[i] = restore[static_cast<unsigned char>(p[i])];
+  // Written as selects so that the loop runs on whole vectors.
+  static_assert(kLinkStart == 1 && kLinkEnd == 2 && kNameSep == 3);
+  auto* p = reinterpret_cast<unsigned char*>(s.data());
+  for (size_t i = 0, n = s.size(); i < n; ++i) {
+    const unsigned char c = p[i];
+    p[i] = static_cast<unsigned char>(c + (c == 1) * ('{' - 1) + (c == 2) * ('}' - 2) + (c == 3) * (':' - 3));
+  }
 }
 
 }  // namespace
@@ -146,22 +143,22 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
   bool any = false;
   for (size_t i = first; i < n; ++i) {
     char c = src[i];
-    switch (c) {
-      case '\\':
-        if (i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':')) c = src[++i];
-        break;
-      case '{':
-        c = kLinkStart;
-        any = true;
-        break;
-      case '}':
-        c = kLinkEnd;
-        break;
-      case ':':
-        c = kNameSep;
-        break;
-      default:
-        break;
+    if (special[static_cast<unsigned char>(c)]) {
+      switch (c) {
+        case '\\':
+          if (i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':')) c = src[++i];
+          break;
+        case '{':
+          c = kLinkStart;
+          any = true;
+          break;
+        case '}':
+          c = kLinkEnd;
+          break;
+        default:
+          c = kNameSep;
+          break;
+      }
     }
     m[k++] = c;
   }
