@@ -27,11 +27,6 @@ using namespace tv;
 
 namespace {
 
-// Resource keys used here.
-constexpr uint16_t skShellGreetingFirst = 11;
-constexpr uint16_t skShellGreetingLast = 13;
-constexpr uint16_t skFileMissing = 19;
-
 constexpr int kTransferBoxWidth = 70;
 constexpr int kTransferBoxHeight = 6;
 

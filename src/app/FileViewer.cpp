@@ -175,7 +175,7 @@ bool TFileViewer::valid(uint16_t command) {
 }
 
 void TFileViewer::indexWithProgress() {
-  std::string label = ResourceStrings::program().get(kIndexingTextKey);
+  std::string label = ResourceStrings::program().get(skIndexingProgress);
   if (label.size() > kIndexingTextLimit) label.resize(kIndexingTextLimit);
   std::unique_ptr<TProgressBox> box;
   document_->index([&](int percent) {

@@ -49,7 +49,6 @@ class TFileViewerView : public tv::TScroller {
 class TFileViewer : public tv::TWindow, public PersistentWindow {
  public:
   static constexpr int kHorizontalRange = 255;
-  static constexpr uint16_t kIndexingTextKey = 30;
 
   // Opens and indexes the file; opened() tells whether that worked.
   TFileViewer(const tv::TRect& bounds, const std::string& fileName);

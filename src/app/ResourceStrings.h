@@ -38,6 +38,11 @@ enum StringKey : uint16_t {
   skStatusHelpBack = 7,
   skStatusRun = 8,
   skStatusHelp = 9,
+  skShellGreetingFirst = 11,  // three lines, 11 to 13
+  skShellGreetingLast = 13,
+  skFileMissing = 19,
+  skRestartNotice = 25,
+  skIndexingProgress = 30,
   skWindowPickerTitle = 31,
   skButtonCancel = 32,
   skButtonDelete = 33,

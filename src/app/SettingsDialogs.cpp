@@ -15,8 +15,6 @@ using tv::TRect;
 namespace {
 
 constexpr const char* kDigits = "0123456789";
-// Resource string of the notice after a change of the line mode or MinAvailMem.
-constexpr uint16_t kRestartNoticeKey = 25;
 
 tv::TInputLine* field(tv::TDialog* d, const TRect& r, int maxLen, uint16_t helpCtx, const std::string& value,
                       std::unique_ptr<tv::TValidator> validator = nullptr) {
@@ -73,7 +71,7 @@ uint16_t execute(tv::TDialog* d) {
 DialogTexts defaultDialogTexts() {
   return DialogTexts{resourceText(skButtonOK, "O~K~"), resourceText(skButtonCancel, "Cancel"),
                      resourceText(skButtonHelp, "Help"),
-                     resourceText(kRestartNoticeKey, "The new setting takes effect\rwhen Quillon starts next time.")};
+                     resourceText(skRestartNotice, "The new setting takes effect\rwhen Quillon starts next time.")};
 }
 
 uint16_t dialogNumber(const std::string& text) {

@@ -266,7 +266,7 @@ TEST_F(FileWindows, ViewFileOfAMissingFileShowsTheResourceText) {
 
 TEST_F(FileWindows, ViewerShowsScrollsAndReportsIndexing) {
   writeText(path("list.lst"), numberedLines(100));
-  drv.watched = ResourceStrings::program().get(TFileViewer::kIndexingTextKey) + "100%";
+  drv.watched = ResourceStrings::program().get(skIndexingProgress) + "100%";
   auto* w = dynamic_cast<TFileViewer*>(viewFile(path("list.lst")));
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(drv.seen) << "indexing progress never shown";
