@@ -202,7 +202,7 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   int64_t helpSize = 0;
   if (reader_.openMain(path(".TXT"))) {
     constants_ = std::make_unique<FileStream>(constPath, FileStream::Create, 5120);
-    auto helpStream = std::make_unique<FileStream>(helpPath, FileStream::Create, 10240);
+    auto helpStream = std::make_unique<FileStream>(helpPath, FileStream::Create, kStreamBuffer);
     if (!constants_->ok()) {
       state_.raise(ecCreateStream);
     } else if (!helpStream->ok()) {

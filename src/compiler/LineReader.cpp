@@ -55,7 +55,7 @@ LineReader::~LineReader() {
 }
 
 bool LineReader::openMain(const std::string& path) {
-  auto stream = std::make_unique<FileStream>(resolvePath(path), FileStream::Read, 10240);
+  auto stream = std::make_unique<FileStream>(resolvePath(path), FileStream::Read, kStreamBuffer);
   if (!stream->ok()) {
     state_.raise(stream->status());
     return false;
@@ -332,7 +332,7 @@ void LineReader::openInclude(const std::string& name) {
     state_.raise(ecTooManyIncludes);
     return;
   }
-  auto stream = std::make_unique<FileStream>(path, FileStream::Read, 10240);
+  auto stream = std::make_unique<FileStream>(path, FileStream::Read, kStreamBuffer);
   if (!stream->ok()) {
     state_.raise(stream->status());
     return;

@@ -11,21 +11,7 @@ namespace quillon {
 
 namespace {
 
-constexpr char kLinkStart = '\x01';
-constexpr char kLinkEnd = '\x02';
-constexpr char kNameSep = '\x03';
-
 bool endsTopic(const std::string& line) { return (!line.empty() && line[0] == '.') || line == kEndOfText; }
-
-void restoreMarkers(std::string& s) {
-  // Written as selects so that the loop runs on whole vectors.
-  static_assert(kLinkStart == 1 && kLinkEnd == 2 && kNameSep == 3);
-  auto* p = reinterpret_cast<unsigned char*>(s.data());
-  for (size_t i = 0, n = s.size(); i < n; ++i) {
-    const unsigned char c = p[i];
-    p[i] = static_cast<unsigned char>(c + (c == 1) * ('{' - 1) + (c == 2) * ('}' - 2) + (c == 3) * (':' - 3));
-  }
-}
 
 }  // namespace
 
@@ -124,101 +110,103 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
                                             std::vector<LinkNode>& links) {
   std::string& out = out_;
   out.clear();
-  // Characters that take part in links or escapes.
-  static const auto special = [] {
+  static const auto stop = [] {
     std::array<bool, 256> t{};
-    t['{'] = t['}'] = t[':'] = t['\\'] = true;
+    t['{'] = t['\\'] = true;
     return t;
   }();
-  size_t first = 0;
-  while (first < line.size() && !special[static_cast<unsigned char>(line[first])]) ++first;
-  if (first == line.size()) return line;  // nothing to scan
-  // Mark the braces and colons that are not escaped; "\{", "\}" and "\:" are literal.
-  std::string& marked = marked_;
-  marked.assign(line);
-  char* m = marked.data();
   const char* src = line.data();
   const size_t n = line.size();
-  size_t k = first;
-  bool any = false;
-  for (size_t i = first; i < n; ++i) {
-    char c = src[i];
-    if (special[static_cast<unsigned char>(c)]) {
-      switch (c) {
-        case '\\':
-          if (i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':')) c = src[++i];
-          break;
-        case '{':
-          c = kLinkStart;
-          any = true;
-          break;
-        case '}':
-          c = kLinkEnd;
-          break;
-        default:
-          c = kNameSep;
-          break;
-      }
-    }
-    m[k++] = c;
-  }
-  marked.resize(k);
-
+  size_t first = 0;
+  while (first < n && !stop[static_cast<unsigned char>(src[first])]) ++first;
+  if (first == n) return line;  // nothing to scan
+  auto isEscape = [&](size_t i) {
+    return src[i] == '\\' && i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':');
+  };
   size_t firstLink = links.size();
-  if (any) {
-    if (state_.lines % 4 == 0) state_.showProgress();
-    size_t i = 0;
-    while (i < marked.size()) {
-      size_t start = marked.find(kLinkStart, i);
-      if (start == std::string::npos) {
-        out.append(marked, i, std::string::npos);
-        break;
-      }
-      out.append(marked, i, start - i);
-      if (start + 1 < marked.size() && marked[start + 1] == kLinkStart) {
-        // "{{" is one literal "{".
-        out.push_back(kLinkStart);
-        i = start + 2;
-        continue;
-      }
-      size_t end = marked.find(kLinkEnd, start + 1);
-      if (end == std::string::npos) {
-        state_.raiseAt(ecUnterminatedLink, static_cast<int64_t>(start));
-        return out;
-      }
-      const void* sepAt = std::memchr(marked.data() + start + 1, kNameSep, end - start - 1);
-      size_t sep = sepAt ? static_cast<size_t>(static_cast<const char*>(sepAt) - marked.data()) : std::string::npos;
-      std::string text, name;
-      if (sep != std::string::npos) {
-        text = marked.substr(start + 1, sep - start - 1);
-        name = marked.substr(sep + 1, end - sep - 1);
+  size_t removed = 0;
+  bool progressShown = false;
+  out.append(src, first);
+  size_t i = first;
+  while (i < n) {
+    size_t j = i;
+    while (j < n && !stop[static_cast<unsigned char>(src[j])]) ++j;
+    out.append(src + i, j - i);
+    if (j == n) break;
+    if (src[j] == '\\') {
+      if (isEscape(j)) {
+        out.push_back(src[j + 1]);
+        i = j + 2;
+        ++removed;
       } else {
-        text = marked.substr(start + 1, end - start - 1);
-        name = text;
+        out.push_back('\\');
+        i = j + 1;
       }
-      restoreMarkers(text);
-      restoreMarkers(name);
-      if (name.empty()) {
-        state_.raise(ecEmptyTopic);
-        return out;
-      }
-      LinkNode node;
-      node.name = name;
-      node.offset = static_cast<uint16_t>(topicSize_ + paragraphBytes + out.size() + 1);
-      node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
-      node.file = reader_.currentFileIndex();
-      node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
-      node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
-      links.push_back(std::move(node));
-      for (char& c : text)
-        if (c == ' ') c = '\xff';
-      out += text;
-      i = end + 1;
+      continue;
     }
-    restoreMarkers(out);
-  } else {
-    restoreMarkers(marked);
-    out = marked;
+    // An unescaped "{".
+    if (!progressShown) {
+      progressShown = true;
+      if (state_.lines % 4 == 0) state_.showProgress();
+    }
+    if (j + 1 < n && src[j + 1] == '{') {
+      out.push_back('{');
+      i = j + 2;
+      continue;
+    }
+    const size_t start = j - removed;
+    std::string text, name;
+    std::string* part = &text;
+    bool separated = false;
+    size_t k = j + 1;
+    // Most links hold no backslash: split them without a pass per character.
+    const char* body = src + k;
+    const auto* close = static_cast<const char*>(std::memchr(body, '}', n - k));
+    if (close && !std::memchr(body, '\\', static_cast<size_t>(close - body))) {
+      const auto* colon = static_cast<const char*>(std::memchr(body, ':', static_cast<size_t>(close - body)));
+      if (colon) {
+        text.assign(body, colon);
+        name.assign(colon + 1, close);
+        separated = true;
+      } else {
+        text.assign(body, close);
+      }
+      k = static_cast<size_t>(close - src);
+    }
+    while (k < n && src[k] != '}') {
+      if (isEscape(k)) {
+        part->push_back(src[k + 1]);
+        k += 2;
+        ++removed;
+      } else if (src[k] == ':' && !separated) {
+        separated = true;
+        part = &name;
+        ++k;
+      } else {
+        part->push_back(src[k++]);
+      }
+    }
+    if (k >= n) {
+      state_.raiseAt(ecUnterminatedLink, static_cast<int64_t>(start));
+      return out;
+    }
+    if (!separated) name = text;
+    if (name.empty()) {
+      state_.raise(ecEmptyTopic);
+      return out;
+    }
+    LinkNode node;
+    node.offset = static_cast<uint16_t>(topicSize_ + paragraphBytes + out.size() + 1);
+    node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
+    node.file = reader_.currentFileIndex();
+    node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
+    node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
+    node.name = std::move(name);
+    links.push_back(std::move(node));
+    for (char& c : text)
+      if (c == ' ') c = '\xff';
+    out += text;
+    i = k + 1;
   }
 
   // "\." and "\\" lose their backslash; links after a removed backslash move with the text.
