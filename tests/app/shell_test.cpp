@@ -198,6 +198,16 @@ TEST_F(Shell, WindowListBringsToFrontAndClosesWithDelete) {
   EXPECT_EQ(titles(), std::vector<std::string>{"Second"});
 }
 
+TEST_F(Shell, DoubleClickOnTheEmptyDesktopOpensTheWindowList) {
+  bool listed = false;
+  drv.click({50, 15});
+  drv.click({50, 15});
+  drv.call([&] { listed = onScreen(resourceText(skWindowListTitle, "Window list")); });
+  drv.key(kbEsc);
+  run();
+  EXPECT_TRUE(listed);
+}
+
 TEST_F(Shell, WindowPickerReturnsTheFocusedWindowOrNone) {
   app->insertWindow(new TWindow(TRect(1, 1, 30, 10), "First", 1));
   app->insertWindow(new TWindow(TRect(5, 3, 35, 12), "Second", 2));
