@@ -21,6 +21,7 @@
 #include "helpfile/ui/HelpWindow.h"
 #include "platform/Directory.h"
 #include "platform/Paths.h"
+#include "transfer/ui/TransferTool.h"
 #include "tv/Editor.h"
 #include "tv/FileDialog.h"
 #include "tv/TerminalDriver.h"
@@ -299,6 +300,7 @@ void TQuillonApp::handleEvent(TEvent& event) {
     case cmOpenProject: runOpenProject(workDir_, openProjectWindow); break;
     case cmNewProject: runNewProject(workDir_, openProjectWindow); break;
     case cmWindowList: runWindowList(clipboard_); break;
+    case cmTransferTool: transferTool(); break;
     case cmClipboardDisplay: toggleClipboard(); break;
     case cmRunAnother: runAnother(); break;
     case cmPreferences: preferences(); break;
@@ -346,6 +348,16 @@ void TQuillonApp::openAccessory(int command) {
     }
   }
   if (TWindow* w = newAccessoryWindow(kind, deskTop->getExtent())) insertWindow(w);
+}
+
+void TQuillonApp::transferTool() {
+  TransferTexts texts;
+  texts.noWindow = resourceText(skNoWindowChosen, texts.noWindow.c_str());
+  texts.untitled = resourceText(skUntitledWindow, texts.untitled.c_str());
+  texts.ok = resourceText(skButtonOK, texts.ok.c_str());
+  texts.cancel = resourceText(skButtonCancel, texts.cancel.c_str());
+  texts.help = resourceText(skButtonHelp, texts.help.c_str());
+  runTransferTool([this] { return pickWindow(clipboard_); }, texts);
 }
 
 void TQuillonApp::closeAll() {

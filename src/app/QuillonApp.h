@@ -59,6 +59,7 @@ class TQuillonApp : public tv::TApplication {
  private:
   void openAccessory(int kind);
   void closeAll();
+  void transferTool();
   void redrawDesktop();
   void aboutBox();
   void closeApplication();

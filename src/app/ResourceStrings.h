@@ -42,6 +42,7 @@ enum StringKey : uint16_t {
   skShellGreetingLast = 13,
   skFileMissing = 19,
   skRestartNotice = 25,
+  skNoWindowChosen = 28,
   skIndexingProgress = 30,
   skWindowPickerTitle = 31,
   skButtonCancel = 32,

@@ -114,6 +114,8 @@ std::vector<WindowListEntry> windowListEntries(TDeskTop* desk, const TWindow* cl
   if (!desk) return out;
   std::vector<TWindow*> ws = desk->windows();
   for (TWindow* w : ws) {
+    // A dialog running modally (the one that asks) is no window to choose.
+    if (w->state & sfModal) continue;
     WindowListEntry e;
     e.window = w;
     if (w != clipboard) {
