@@ -463,6 +463,20 @@ TEST_F(HelpViewerTest, EscClosesAndTheDesktopWindowKeepsItsBounds) {
   open(1);
   EXPECT_EQ(window->getBounds(), TRect(2, 1, 42, 13));
   EXPECT_EQ(viewer->size, TPoint(38, 10));
+  key(kbEsc);
+  // A place kept from a larger screen comes onto this desktop; one too
+  // small to read gives the default place.
+  const std::pair<TRect, TRect> table[] = {
+      {TRect(100, 40, 140, 52), TRect(40, 13, 80, 25)},
+      {TRect(0, 0, 119, 49), TRect(0, 0, 80, 25)},
+      {TRect(5, 5, 8, 7), TRect(15, 3, 65, 21)},
+  };
+  for (const auto& [kept, shown] : table) {
+    setRememberedHelpBounds(kept);
+    open(1);
+    EXPECT_EQ(window->getBounds(), shown);
+    key(kbEsc);
+  }
 }
 
 TEST_F(HelpViewerTest, DialogHelpRunsModallyUntilClosed) {
