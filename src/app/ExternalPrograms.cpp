@@ -269,7 +269,7 @@ void registerFileWindows(DesktopRegistry& registry, std::function<bool()> autoIn
   registry.add(kDeskFile, [autoIndent, overwrite](const DesktopLineValue& value) {
     if (value.name.empty() || !fileExists(value.name)) return;
     TWindow* w = editFile(value.name, autoIndent ? autoIndent() : true, overwrite ? overwrite() : false);
-    if (w && value.bounds) w->locate(*value.bounds);
+    if (w && value.bounds) w->locate(TProgram::deskTop->fitted(*value.bounds, {16, 6}));
   });
   registry.add(
       kDeskView,
@@ -277,7 +277,7 @@ void registerFileWindows(DesktopRegistry& registry, std::function<bool()> autoIn
         if (value.name.empty() || !fileExists(value.name)) return;
         auto* w = dynamic_cast<TFileViewer*>(viewFile(value.name));
         if (!w) return;
-        if (value.bounds) w->locate(*value.bounds);
+        if (value.bounds) w->locate(TProgram::deskTop->fitted(*value.bounds, {16, 6}));
         if (value.extra.size() >= 2) w->setPositions(value.extra[0], value.extra[1]);
       },
       2);

@@ -117,7 +117,11 @@ void TQuillonApp::start() {
     TWindow* w = newAccessoryWindow(kind, deskTop->getExtent());
     if (!w) return;
     std::optional<TRect> r = v.bounds ? v.bounds : settings_.rect(RememberedRect::project);
-    if (r) w->changeBounds(*r);
+    if (r) {
+      TPoint minSize, maxSize;
+      w->sizeLimits(minSize, maxSize);
+      w->locate(deskTop->fitted(*r, minSize));
+    }
     insertWindow(w);
   };
   desktop.add(kDeskColorTool, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::colorTool, v); });

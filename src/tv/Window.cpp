@@ -1,5 +1,6 @@
 #include "tv/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tv/Lists.h"
@@ -297,6 +298,14 @@ TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
     growMode = gfGrowHiX | gfGrowHiY;
     background = new TBackground(getExtent(), static_cast<char>(0xB0));
     insert(background);
+}
+
+TRect TDeskTop::fitted(const TRect& r, TPoint minSize) const {
+    const int w = std::clamp(r.width(), std::min(minSize.x, size.x), size.x);
+    const int h = std::clamp(r.height(), std::min(minSize.y, size.y), size.y);
+    const int x = std::clamp(r.a.x, 0, size.x - w);
+    const int y = std::clamp(r.a.y, 0, size.y - h);
+    return TRect(x, y, x + w, y + h);
 }
 
 std::vector<TWindow*> TDeskTop::windows() const {

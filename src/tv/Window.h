@@ -81,6 +81,9 @@ public:
     void cascade(const TRect& r);
     // Windows from front to back (the window list walks these).
     std::vector<TWindow*> windows() const;
+    // A rectangle (perhaps kept from a larger screen) moved and shrunk to
+    // lie on the desktop, and at least minSize where the desktop allows.
+    TRect fitted(const TRect& r, TPoint minSize) const;
     TBackground* background = nullptr;
 };
 

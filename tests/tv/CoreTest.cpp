@@ -288,6 +288,16 @@ TEST_F(Fixture, TileAndCascade) {
     EXPECT_EQ(c->getBounds(), TRect(2, 2, desk.b.x, desk.b.y));
 }
 
+TEST_F(Fixture, RectanglesFromALargerScreenAreFittedToTheDesktop) {
+    const std::pair<TRect, TRect> table[] = {
+        {TRect(10, 5, 40, 15), TRect(10, 5, 40, 15)},    // fits: unchanged
+        {TRect(100, 40, 140, 52), TRect(40, 11, 80, 23)}, // moved on
+        {TRect(0, 0, 119, 49), TRect(0, 0, 80, 23)},      // shrunk to the desktop
+        {TRect(70, 20, 72, 21), TRect(64, 17, 80, 23)},   // grown to the smallest size
+    };
+    for (const auto& [kept, want] : table) EXPECT_EQ(app->deskTop->fitted(kept, {16, 6}), want);
+}
+
 TEST_F(Fixture, WindowNumbersNextAndWalkingTheDesktop) {
     auto* a = window("Alpha", TRect(0, 0, 20, 8), 1);
     auto* b = window("Beta", TRect(2, 2, 22, 10), 2);
