@@ -41,6 +41,7 @@ constexpr int kShutdownPasses = 26;
 constexpr int hlRunAnother = 105;
 constexpr uint16_t hcClipboard = 0;
 constexpr uint32_t kIndicatorTicks = 9;
+constexpr int kRestingWaitMs = 500;
 constexpr const char* kHelpTitle = "Quillon Help";
 
 // Shows a message box with its help context pending for F1.
@@ -440,6 +441,16 @@ void TQuillonApp::idle() {
   // input or the next tick (the event loop's wait does the resting).
   if (now == lastIdleTick_) message(this, evBroadcast, cmIdleTick, nullptr);
   lastIdleTick_ = now;
+}
+
+int TQuillonApp::idleWaitMs() {
+  // Accessories run in idle time and the saver draws its stars; without
+  // them the clock, the memory figures and the saver's delay need no more
+  // than two looks a second.
+  if (saver_->showing()) return TApplication::idleWaitMs();
+  for (TWindow* w : deskTop->windows())
+    if (accessoryKindOf(w)) return TApplication::idleWaitMs();
+  return kRestingWaitMs;
 }
 
 // --------------------------------------------------------------- running

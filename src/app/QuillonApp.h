@@ -40,6 +40,7 @@ class TQuillonApp : public tv::TApplication {
   void filterEvent(tv::TEvent& event) override;
   void handleEvent(tv::TEvent& event) override;
   void idle() override;
+  int idleWaitMs() override;
 
   // Exit code of the run: 0, or 216 after "Close application".
   int exitCode() const { return exitCode_; }

@@ -178,6 +178,9 @@ bool TProgram::fetchDriverEvent(TEvent& event) {
         event = e;
         return true;
     }
+    // The driver may have learnt of a new terminal size just now: lay out
+    // before this pass paints, not after the next wait.
+    checkResize();
     if (buttons_ && ticks() >= autoTick_) {
         autoTick_ = ticks() + 1;
         event = TEvent::mouseEvent(evMouseAuto, mouseWhere_, buttons_);
@@ -198,7 +201,7 @@ void TProgram::getEvent(TEvent& event) {
     } else if (!fetchDriverEvent(event)) {
         idle();
         paint();
-        if (pending_.empty()) driver_.wait(55);
+        if (pending_.empty()) driver_.wait(idleWaitMs());
         event = TEvent{};
         return;
     }

@@ -26,6 +26,9 @@ public:
     void handleEvent(TEvent& event) override;
     const TPalette& getPalette() const override;
     virtual void idle();
+    // How long an idle program sleeps for input: one tick by default; a
+    // program with nothing to animate may rest longer.
+    virtual int idleWaitMs() { return 55; }
     // Every event fetched, also during modal views, passes here first; a
     // handler may change or clear it. eventHook runs after it.
     virtual void filterEvent(TEvent&) {}

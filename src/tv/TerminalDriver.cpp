@@ -215,12 +215,12 @@ bool TerminalDriver::pollEvent(TEvent& event) {
 void TerminalDriver::wait(int timeoutMs) {
     if (!running_) return;
     if (decoder_.pendingEscape()) timeoutMs = std::min(timeoutMs, escapeDelayMs);
-    // Sleep until the next tick at the latest, so the program's idle work
-    // runs about 18 times a second and otherwise nothing runs.
+    // A wait of about one tick ends at the next tick, so that idle work
+    // keeps step with the clock; longer waits are the program's choice.
     long now = nowMs();
     long tickMs = 10000 / 182;
     long untilTick = tickMs - (now % tickMs);
-    if (untilTick < timeoutMs) timeoutMs = static_cast<int>(untilTick) + 1;
+    if (timeoutMs <= tickMs && untilTick < timeoutMs) timeoutMs = static_cast<int>(untilTick) + 1;
     struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0}};
     ::poll(p, resizePipe[0] >= 0 ? 2 : 1, timeoutMs);
 }

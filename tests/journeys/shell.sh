@@ -141,9 +141,11 @@ wait_gone 'Preload topics'
 # A terminal resize redraws the desktop: the status line moves to the new
 # last row and the clock to the new right edge.
 $T resize-window -t $PANE -x 120 -y 40
-sleep 0.5
-last=$(screen | sed -n '40p')
-printf '%s' "$last" | grep -qF 'Alt+X' || fail "the status line is not on row 40 after the resize"
+for ((i = 0; i < 50; i++)); do
+    screen | sed -n '40p' | grep -qF 'Alt+X' && break
+    sleep 0.1
+done
+screen | sed -n '40p' | grep -qF 'Alt+X' || fail "the status line is not on row 40 after the resize"
 first=$(screen | sed -n '1p')
 # capture-pane drops trailing blanks: the clock ends one column before the edge.
 printf '%s' "$first" | grep -qE '[0-9][0-9]:[0-9][0-9]$' || fail "no clock at the end of the menu bar after the resize"
