@@ -1,0 +1,100 @@
+// "Open Project" and "New project" of the Project menu on a headless screen,
+// against a project.ini made by the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/ProjectDialogs.h"
+#include "project/ProjectInfo.h"
+#include "tv/Fixture.h"
+
+namespace quillon {
+namespace {
+
+using namespace tv;
+namespace fs = std::filesystem;
+
+struct ProjectDialogs : tvtest::Fixture {
+  fs::path work;
+  std::vector<std::pair<std::string, uint16_t>> opened;
+  OpenProjectWindow open = [this](const std::string& name, uint16_t type) { opened.emplace_back(name, type); };
+
+  void SetUp() override {
+    tvtest::Fixture::SetUp();
+    work = fs::temp_directory_path() / ("quillon-projdlg-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(work);
+    fs::create_directories(work);
+  }
+  void TearDown() override {
+    fs::remove_all(work);
+    tvtest::Fixture::TearDown();
+  }
+  std::string dir() const { return work.string() + "/"; }
+  bool onScreen(const std::string& text) {
+    app->paint();
+    return drv.find(text);
+  }
+  template <class F>
+  void script(F f) {
+    try {
+      f();
+    } catch (const ScriptExhausted&) {
+      ADD_FAILURE() << "the script ran out inside a dialog";
+    }
+  }
+};
+
+TEST_F(ProjectDialogs, OpenTakesTheChosenHelpProjectAndRefusesOtherKinds) {
+  ASSERT_EQ(createProject(dir(), "ALPHA", "first", ptHelpfile), CreateProjectResult::created);
+  ASSERT_EQ(createProject(dir(), "BETA", "strings", ptStringtable), CreateProjectResult::created);
+  bool listed = false;
+  drv.call([&] { listed = onScreen("ALPHA    Helpfile") && onScreen("Open Project"); });
+  drv.key(kbEnter);  // the first line, ALPHA
+  script([&] { runOpenProject(dir(), open); });
+  EXPECT_TRUE(listed);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::make_pair(std::string("ALPHA"), uint16_t(ptHelpfile)));
+
+  bool refused = false;
+  drv.key(kbDown);  // BETA, a string table
+  drv.key(kbEnter);
+  drv.call([&] { refused = onScreen("This projecttype is currently"); });
+  drv.key(kbEnter);
+  script([&] { runOpenProject(dir(), open); });
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(ProjectDialogs, NoProjectsOffersToCreateOne) {
+  bool asked = false;
+  drv.call([&] { asked = onScreen("No projects found."); });
+  drv.key(kbEsc);  // Cancel: nothing happens
+  script([&] { runOpenProject(dir(), open); });
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(fs::exists(work / "project.ini"));
+}
+
+TEST_F(ProjectDialogs, NewCreatesTheProjectAndRefusesANameInUse) {
+  drv.keys("DEMO");
+  drv.key(kbEnter);
+  script([&] { runNewProject(dir(), open); });
+  EXPECT_TRUE(projectExists(dir(), "DEMO"));
+  EXPECT_TRUE(fs::is_directory(work / "DEMO"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, "DEMO");
+
+  bool refused = false;
+  drv.keys("demo");
+  drv.key(kbEnter);
+  drv.call([&] { refused = onScreen("Project \"demo\" already exists."); });
+  drv.key(kbEnter);
+  script([&] { runNewProject(dir(), open); });
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quillon
