@@ -77,7 +77,7 @@ TEST(ExecuteShell, ExitStatusesAndFailedStarts) {
       {"exit 3", 0},  // the command's own failure is not the system's
       {"exit 127", deFileNotFound},
       {"exit 126", deAccessDenied},
-      {"quillon-no-such-program-here", deFileNotFound},
+      {"quillon-no-such-program-here 2>/dev/null", deFileNotFound},
   };
   for (const auto& [line, code] : table) EXPECT_EQ(executeShell(line), code) << line;
   // The command line reaches the shell as one argument, quotes and all.
