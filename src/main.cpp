@@ -7,7 +7,7 @@
 #include "cli/Cli.h"
 
 int main(int argc, char** argv) {
-  if (argc == 1) return quillon::runQuillon(argv[0]);
+  if (argc == 1) return quillon::runQuillon();
   // A developer aid: the framework's views on their own.
   if (std::strcmp(argv[1], "--framework-demo") == 0) return quillon::runFrameworkDemo(argc > 2 ? argv[2] : "");
   return quillon::runCli(argc, argv);

@@ -217,10 +217,10 @@ void TQuillonApp::keyCommandFilter(TEvent& event) {
 }
 
 bool TQuillonApp::helpWindowFocused() {
+  // The modal help itself, or a help window in front of the desktop.
   TView* top = topView();
-  if (auto* h = dynamic_cast<THelpWindow*>(top)) return h != nullptr;
-  if (top == this || top == nullptr) return dynamic_cast<THelpWindow*>(deskTop->current) != nullptr;
-  return false;
+  if (top == this || top == nullptr) top = deskTop->current;
+  return dynamic_cast<THelpWindow*>(top) != nullptr;
 }
 
 uint16_t TQuillonApp::helpContextNow() {
@@ -455,8 +455,7 @@ int TQuillonApp::idleWaitMs() {
 
 // --------------------------------------------------------------- running
 
-int runQuillon(const char* argv0) {
-  (void)argv0;
+int runQuillon() {
   const std::string workDir = currentDirectory();
   const std::string programDir = programDirectory();
   const char* pathValue = std::getenv("PATH");

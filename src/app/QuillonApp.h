@@ -94,6 +94,6 @@ class TQuillonApp : public tv::TApplication {
 // Runs the environment in the terminal: finds the program's files (the
 // panic texts and exit codes when one is missing), runs until quit and
 // returns the exit code.
-int runQuillon(const char* argv0);
+int runQuillon();
 
 }  // namespace quillon

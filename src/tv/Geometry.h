@@ -47,4 +47,14 @@ struct TRect {
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
+// r moved, and shrunk where it must be, to lie inside area; at least
+// minSize where area allows. For places kept from a larger screen.
+inline TRect fitRect(const TRect& r, const TRect& area, TPoint minSize = {}) {
+    const int w = std::clamp(r.width(), std::min(minSize.x, area.width()), area.width());
+    const int h = std::clamp(r.height(), std::min(minSize.y, area.height()), area.height());
+    const int x = std::clamp(r.a.x, area.a.x, area.b.x - w);
+    const int y = std::clamp(r.a.y, area.a.y, area.b.y - h);
+    return TRect(x, y, x + w, y + h);
+}
+
 }  // namespace tv

@@ -300,13 +300,7 @@ TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
     insert(background);
 }
 
-TRect TDeskTop::fitted(const TRect& r, TPoint minSize) const {
-    const int w = std::clamp(r.width(), std::min(minSize.x, size.x), size.x);
-    const int h = std::clamp(r.height(), std::min(minSize.y, size.y), size.y);
-    const int x = std::clamp(r.a.x, 0, size.x - w);
-    const int y = std::clamp(r.a.y, 0, size.y - h);
-    return TRect(x, y, x + w, y + h);
-}
+TRect TDeskTop::fitted(const TRect& r, TPoint minSize) const { return fitRect(r, getExtent(), minSize); }
 
 std::vector<TWindow*> TDeskTop::windows() const {
     std::vector<TWindow*> out;

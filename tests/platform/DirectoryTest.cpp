@@ -5,7 +5,6 @@
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include "platform/Directory.h"
 #include "platform/Paths.h"
@@ -17,23 +16,6 @@ namespace {
 using testing::TempDir;
 using testing::writeText;
 
-time_t localStamp(int y, int mo, int d, int h, int mi, int s) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
-
-void setModified(const std::string& path, time_t t) {
-  utimbuf times{t, t};
-  ASSERT_EQ(::utime(path.c_str(), &times), 0);
-}
-
 TEST(Directory, ReadsFilesAndDirectoriesWithSizesAndDates) {
   TempDir dir;
   writeText("b.txt", "12345");
@@ -43,7 +25,7 @@ TEST(Directory, ReadsFilesAndDirectoriesWithSizesAndDates) {
   ASSERT_EQ(::symlink("Sub", "linkdir"), 0);
   ASSERT_EQ(::symlink("nowhere", "broken"), 0);
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-  setModified("b.txt", localStamp(2021, 3, 4, 5, 6, 7));
+  ASSERT_TRUE(testing::setModifiedLocal("b.txt", 2021, 3, 4, 5, 6, 7));
 
   std::vector<DirectoryEntry> entries;
   ASSERT_TRUE(readDirectory(dir.path(), entries));
@@ -137,7 +119,7 @@ TEST(Directory, DosStampPacksAndClamps) {
 
   TempDir dir;
   writeText("f", "x");
-  setModified("f", localStamp(1999, 12, 31, 23, 59, 58));
+  ASSERT_TRUE(testing::setModifiedLocal("f", 1999, 12, 31, 23, 59, 58));
   FileTime got;
   ASSERT_TRUE(fileModified("F", got));  // any case
   EXPECT_EQ(got, (FileTime{1999, 12, 31, 23, 59, 58}));

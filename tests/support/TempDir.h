@@ -3,8 +3,10 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
+#include <utime.h>
 
 #include "platform/Paths.h"
 
@@ -48,6 +50,22 @@ inline std::string readText(const std::string& path) {
   std::string s;
   quillon::readFile(path, s);
   return s;
+}
+
+// Sets a file's modification time to a local date and time; false when
+// that fails.
+inline bool setModifiedLocal(const std::string& path, int y, int mo, int d, int h, int mi, int s = 0) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  tm.tm_isdst = -1;
+  const time_t t = std::mktime(&tm);
+  utimbuf times{t, t};
+  return ::utime(path.c_str(), &times) == 0;
 }
 
 }  // namespace quillon::testing

@@ -1,7 +1,5 @@
 // The file dialog: the chooser without a screen, then the dialog on the
 // headless screen.
-#include <ctime>
-#include <utime.h>
 
 #include "Fixture.h"
 #include "platform/Directory.h"
@@ -14,19 +12,6 @@ using quillon::testing::TempDir;
 using quillon::testing::writeText;
 
 namespace {
-
-void setModified(const std::string& path, int y, int mo, int d, int h, int mi) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_isdst = -1;
-    time_t t = std::mktime(&tm);
-    utimbuf times{t, t};
-    ASSERT_EQ(::utime(path.c_str(), &times), 0);
-}
 
 std::vector<std::string> shown(const FileChooser& c) {
     std::vector<std::string> out;
@@ -164,7 +149,7 @@ TEST(FileChooser, NewNamesOnlyWhenAllowed) {
 
 TEST(FileChooser, InfoOfEntries) {
     Tree t;
-    setModified("beta.hlp", 2021, 3, 4, 5, 6);
+    ASSERT_TRUE(quillon::testing::setModifiedLocal("beta.hlp", 2021, 3, 4, 5, 6));
     FileChooser c("*.hlp");
     auto i = FileChooser::info(c.entries()[c.indexOf("beta.hlp")]);
     EXPECT_EQ(i.name, "beta.hlp");
@@ -241,7 +226,7 @@ struct FileDialogFixture : Fixture {
 };
 
 TEST_F(FileDialogFixture, ShowsListInfoAndEscCancels) {
-    setModified("ALPHA.HLP", 2021, 3, 4, 5, 6);
+    ASSERT_TRUE(quillon::testing::setModifiedLocal("ALPHA.HLP", 2021, 3, 4, 5, 6));
     make(fdOpenButton | fdHelpButton);
     check([&] {
         for (const char* s : {"Open helpfile", "Helpfile", "Files", "ALPHA.HLP", "beta.hlp", "Gamma.Hlp", "Docs/", "sub/",
@@ -307,7 +292,7 @@ TEST_F(FileDialogFixture, ButtonsTheCallerChooses) {
 }
 
 TEST_F(FileDialogFixture, EnterOnAFileInTheListReturnsItsFullPath) {
-    setModified("beta.hlp", 2021, 3, 4, 5, 6);
+    ASSERT_TRUE(quillon::testing::setModifiedLocal("beta.hlp", 2021, 3, 4, 5, 6));
     make();
     drv.key(kbTab);
     drv.key(kbDown);

@@ -13,19 +13,11 @@ namespace quillon {
 
 using namespace tv;
 
-TRect placeOnDesk(const TRect& desk, TPoint at, TPoint size) {
-  size.x = std::min(size.x, desk.width());
-  size.y = std::min(size.y, desk.height());
-  at.x = std::clamp(at.x, desk.a.x, desk.b.x - size.x);
-  at.y = std::clamp(at.y, desk.a.y, desk.b.y - size.y);
-  return TRect(at, at + size);
-}
-
 TWindow* newAccessoryWindow(AccessoryKind kind, const TRect& desk) {
   // Small tools keep to the edges so they cover little of the work.
   auto corner = [&](TPoint size, bool right, bool bottom, int shift = 0) {
     TPoint at{right ? desk.b.x - size.x - 1 - shift : desk.a.x + 1 + shift, bottom ? desk.b.y - size.y : desk.a.y + 1};
-    return placeOnDesk(desk, at, size).a;
+    return fitRect(TRect(at, at + size), desk).a;
   };
   switch (kind) {
   case AccessoryKind::calculator:
@@ -42,7 +34,7 @@ TWindow* newAccessoryWindow(AccessoryKind kind, const TRect& desk) {
   case AccessoryKind::life: {
     TPoint size{std::max(24, desk.width() * 2 / 3), std::max(8, desk.height() * 2 / 3)};
     TPoint at{desk.a.x + (desk.width() - size.x) / 2, desk.a.y + (desk.height() - size.y) / 2};
-    return new TLifeWindow(placeOnDesk(desk, at, size));
+    return new TLifeWindow(fitRect(TRect(at, at + size), desk));
   }
   }
   return nullptr;

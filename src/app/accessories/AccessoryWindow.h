@@ -15,8 +15,4 @@ public:
   virtual void idleStep(uint32_t ticks) { (void)ticks; }
 };
 
-// The rectangle of a window of the given size placed with its top left
-// corner at `at`, moved (and if need be shrunk) to lie on the desktop.
-tv::TRect placeOnDesk(const tv::TRect& desk, tv::TPoint at, tv::TPoint size);
-
 }  // namespace quillon

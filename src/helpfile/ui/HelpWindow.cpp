@@ -30,17 +30,13 @@ constexpr int kMinRememberedHeight = 6;
 
 // A remembered place from a larger screen, or one too small to read, is
 // brought onto this desktop; one that cannot fit gives the default place.
-TRect fittedToDesktop(TRect r) {
+TRect fittedToDesktop(const TRect& r) {
   if (!TProgram::deskTop) return r;
   const TRect desk = TProgram::deskTop->getExtent();
   if (r.width() < kMinRememberedWidth || r.height() < kMinRememberedHeight || desk.width() < kMinRememberedWidth ||
       desk.height() < kMinRememberedHeight)
     return THelpWindow::defaultBounds(HelpPresentation::Desktop);
-  const int w = std::min(r.width(), desk.width());
-  const int h = std::min(r.height(), desk.height());
-  const int x = std::clamp(r.a.x, 0, desk.width() - w);
-  const int y = std::clamp(r.a.y, 0, desk.height() - h);
-  return TRect(x, y, x + w, y + h);
+  return TProgram::deskTop->fitted(r, {kMinRememberedWidth, kMinRememberedHeight});
 }
 
 TRect openingBounds(HelpPresentation p) {
