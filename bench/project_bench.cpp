@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/ProjectCompile.h"
+#include "project/ProjectCompile.h"
 #include "common/Base36.h"
 #include "platform/Paths.h"
 #include "project/TopicStore.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/QuillonApp.h"
-#include "app/ResourceStrings.h"
+#include "uikit/ResourceStrings.h"
 #include "tv/HeadlessDriver.h"
 
 using namespace quillon;

@@ -186,17 +186,6 @@ const char* yesNo(bool b) { return b ? "Yes" : "No"; }
 
 }  // namespace
 
-const char* rememberedRectKey(RememberedRect kind) {
-  switch (kind) {
-  case RememberedRect::editor: return "Editor";
-  case RememberedRect::helpView: return "HelpView";
-  case RememberedRect::project: return "Projekt";
-  case RememberedRect::stringTable: return "Stringtable";
-  case RememberedRect::menu: return "Menu";
-  }
-  return "";
-}
-
 std::string configPath(const std::string& workDir) { return resolvePath(joinPath(workDir, kConfigFileName)); }
 
 void readConfigSectionText(const std::string& text, const std::string& section, Settings& settings,

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopRegistry.h"
-#include "app/Settings.h"
+#include "uikit/DesktopRegistry.h"
+#include "uikit/Settings.h"
 
 namespace tv {
 class TDeskTop;

@@ -11,10 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/DesktopRegistry.h"
+#include "uikit/DesktopRegistry.h"
+#include "uikit/ProgressWindow.h"
 #include "app/FileEditorWindow.h"
 #include "app/FileViewer.h"
-#include "app/ResourceStrings.h"
+#include "uikit/ResourceStrings.h"
 #include "platform/Directory.h"
 #include "platform/Paths.h"
 #include "tv/FileDialog.h"
@@ -202,32 +203,6 @@ void runCommand(const std::string& line) {
 }
 
 // ------------------------------------------------------------ progress box
-
-TProgressBox::TProgressBox(int width, int height, const std::string& title, const std::string& text)
-    : TDialog(TRect(0, 0, width, height), title) {
-  flags = 0;
-  options |= ofCentered;
-  text_ = new TStaticText(TRect(2, height > 4 ? 2 : 1, width - 2, height - 1), text);
-  insert(text_);
-}
-
-void TProgressBox::setText(const std::string& text) {
-  if (text_->text == text) return;
-  text_->text = text;
-  text_->drawView();
-}
-
-std::string TProgressBox::text() const { return text_->text; }
-
-void TProgressBox::showNow() {
-  if (!TProgram::deskTop) return;
-  if (!owner) {
-    const TRect desk = TProgram::deskTop->getExtent();
-    moveTo((desk.width() - size.x) / 2, (desk.height() - size.y) / 2);
-    TProgram::deskTop->insert(this);
-  }
-  if (TProgram::application) TProgram::application->paint();
-}
 
 // ---------------------------------------------------------- file commands
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "tv/Controls.h"
+#include "uikit/Commands.h"
 #include "tv/Window.h"
+#include "uikit/ProgressWindow.h"
 
 namespace quillon {
 
@@ -63,22 +65,6 @@ tv::TWindow* viewFile(const std::string& name);
 void registerFileWindows(DesktopRegistry& registry, std::function<bool()> autoIndent,
                          std::function<bool()> overwrite);
 
-inline constexpr int hlFileNames = 104;  // history list of Edit file and View file
-inline constexpr uint16_t hcFileEditor = 134;
 
-// A centred box without a close icon whose text is replaced as work goes
-// on. Owned by the caller; deleting it takes it off the desktop.
-class TProgressBox : public tv::TDialog {
- public:
-  TProgressBox(int width, int height, const std::string& title, const std::string& text);
-  void setText(const std::string& text);
-  std::string text() const;
-  // Inserts the box into the desktop (when there is one) and shows the
-  // screen now.
-  void showNow();
-
- private:
-  tv::TStaticText* text_ = nullptr;
-};
 
 }  // namespace quillon

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DesktopRegistry.h"
+#include "uikit/DesktopRegistry.h"
 #include "tv/Editor.h"
 
 namespace quillon {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Commands.h"
+#include "uikit/Commands.h"
 #include "app/ExternalPrograms.h"
-#include "app/ResourceStrings.h"
+#include "uikit/ProgressWindow.h"
+#include "uikit/ResourceStrings.h"
 #include "tv/Editor.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"

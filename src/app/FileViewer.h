@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DesktopRegistry.h"
+#include "uikit/DesktopRegistry.h"
 #include "app/FileViewerDocument.h"
 #include "tv/Controls.h"
 #include "tv/Lists.h"

@@ -1,7 +1,7 @@
 #include "app/MainMenu.h"
 
-#include "app/Commands.h"
-#include "app/ResourceStrings.h"
+#include "uikit/Commands.h"
+#include "uikit/ResourceStrings.h"
 
 namespace quillon {
 

@@ -1,6 +1,6 @@
 #include "app/ProjectDialogs.h"
 
-#include "app/ResourceStrings.h"
+#include "uikit/ResourceStrings.h"
 #include "app/SettingsDialogs.h"
 #include <set>
 
@@ -13,7 +13,6 @@ using namespace tv;
 
 namespace {
 
-constexpr uint16_t hcOpenProjectDialog = 60152;
 
 
 class TOpenProjectDialog : public TDialog {

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Commands.h"
+#include "uikit/Commands.h"
 #include "app/ConfigFile.h"
-#include "app/DesktopRegistry.h"
+#include "uikit/DesktopRegistry.h"
 #include "app/ExternalPrograms.h"
 #include "app/Indicators.h"
 #include "app/MainMenu.h"
 #include "app/ProjectDialogs.h"
 #include "app/ProgramFiles.h"
-#include "app/ResourceStrings.h"
+#include "uikit/ResourceStrings.h"
 #include "app/ScreenGrabber.h"
 #include "app/SettingsDialogs.h"
 #include "app/WindowList.h"
@@ -38,8 +38,6 @@ namespace {
 
 constexpr uint16_t kLastDesktopHelpContext = 36000;
 constexpr int kShutdownPasses = 26;
-constexpr int hlRunAnother = 105;
-constexpr uint16_t hcClipboard = 0;
 constexpr uint32_t kIndicatorTicks = 9;
 constexpr int kRestingWaitMs = 500;
 constexpr const char* kHelpTitle = "Quillon Help";

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/ProjectDialogs.h"
-#include "app/Settings.h"
+#include "uikit/Settings.h"
 #include "tv/Program.h"
 
 namespace quillon {

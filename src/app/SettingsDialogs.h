@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/LinkedControls.h"
-#include "app/Settings.h"
+#include "uikit/Commands.h"
+#include "uikit/DialogHelpers.h"
+#include "uikit/LinkedControls.h"
+#include "uikit/Settings.h"
 #include "project/ProjectInfo.h"
 #include "tv/Controls.h"
 #include "tv/History.h"
@@ -20,38 +22,6 @@
 
 namespace quillon {
 
-// Button captions and the notice of the settings dialogs.
-struct DialogTexts {
-  std::string ok;
-  std::string cancel;
-  std::string help;
-  std::string restartNotice;  // after a change of the line mode or MinAvailMem
-};
-// The texts of the program's resource string list; built-in wording for
-// keys the list lacks (or before it is loaded).
-DialogTexts defaultDialogTexts();
-
-// Help contexts.
-inline constexpr uint16_t hcPreferencesDialog = 60090;
-inline constexpr uint16_t hcCompilerDialog = 60077;
-inline constexpr uint16_t hcSaverDialog = 60156;
-inline constexpr uint16_t hcProjectSettingDialog = 60070;
-inline constexpr uint16_t hcNewProjectDialog = 60073;
-inline constexpr uint16_t hcNewTopicDialog = 60076;
-inline constexpr uint16_t hcSelectDialog = 60075;
-
-// History lists of the dialogs' input lines.
-inline constexpr int hlNewTopic = 106;
-inline constexpr int hlProjectName = 108;
-inline constexpr int hlProjectDescription = 109;
-inline constexpr int hlCopyHelpDir = 110;
-inline constexpr int hlCopySymbDir = 111;
-inline constexpr int hlPrintFilter = 112;
-inline constexpr int hlExternalEditor = 113;
-
-// A number typed into a dialog: decimal or "$" hexadecimal; text that is
-// no number gives 0, and values past 65535 stay at 65535.
-uint16_t dialogNumber(const std::string& text);
 
 class PreferencesDialog : public tv::TDialog {
 public:

@@ -1,7 +1,7 @@
 #include "app/WindowList.h"
 
-#include "app/Commands.h"
-#include "app/ResourceStrings.h"
+#include "uikit/Commands.h"
+#include "uikit/ResourceStrings.h"
 #include "tv/Tv.h"
 
 namespace quillon {

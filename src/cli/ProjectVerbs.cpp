@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "cli/ProjectCompile.h"
+#include "project/ProjectCompile.h"
 #include "common/CaseConversion.h"
 #include "common/Cp437.h"
 #include "common/Messages.h"

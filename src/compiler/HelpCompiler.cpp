@@ -9,8 +9,8 @@
 #include "compiler/TopicReader.h"
 #include "helpfile/HelpFile.h"
 #include "platform/Paths.h"
-#include "project/CopyTargets.h"
-#include "project/WarningsFile.h"
+#include "common/CopyTargets.h"
+#include "common/WarningsFile.h"
 
 namespace quillon {
 

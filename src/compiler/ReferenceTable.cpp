@@ -7,7 +7,7 @@
 #include "compiler/HelpCompiler.h"
 #include "helpfile/HelpFile.h"
 #include "platform/Paths.h"
-#include "project/WarningsFile.h"
+#include "common/WarningsFile.h"
 
 namespace quillon {
 

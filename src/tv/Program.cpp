@@ -219,6 +219,20 @@ void TProgram::getEvent(TEvent& event) {
 
 void TProgram::putEvent(const TEvent& event) { pending_.push_back(event); }
 
+bool TProgram::takeKeyPress() {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->what == evKeyDown) {
+            pending_.erase(it);
+            return true;
+        }
+    TEvent e;
+    while (fetchDriverEvent(e)) {
+        if (e.what == evKeyDown) return true;
+        if (e.what != evNothing) pending_.push_back(e);
+    }
+    return false;
+}
+
 void TProgram::idle() {
     if (inIdle_) return;
     inIdle_ = true;

@@ -40,6 +40,9 @@ public:
     uint16_t run();
     // Handles everything queued (put back or scripted) without waiting.
     void processEvents();
+    // For work running inside one command: true when a key press waits
+    // (it is taken); other waiting input stays queued for later.
+    bool takeKeyPress();
     void setMenuBar(TMenuBar* bar);
     void setStatusLine(TStatusLine* line);
     TWindow* insertWindow(TWindow* w);

@@ -10,13 +10,13 @@
 #include <memory>
 #include <random>
 
-#include "app/Commands.h"
-#include "app/DesktopRegistry.h"
+#include "uikit/Commands.h"
+#include "uikit/DesktopRegistry.h"
 #include "app/ExternalPrograms.h"
 #include "app/FileEditorWindow.h"
 #include "app/FileViewer.h"
 #include "app/FileViewerDocument.h"
-#include "app/ResourceStrings.h"
+#include "uikit/ResourceStrings.h"
 #include "support/TempDir.h"
 #include "tv/Editor.h"
 #include "tv/HeadlessDriver.h"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <memory>
 
-#include "app/Commands.h"
+#include "uikit/Commands.h"
 #include "app/QuillonApp.h"
-#include "app/ResourceStrings.h"
+#include "uikit/ResourceStrings.h"
 #include "app/ScreenGrabber.h"
 #include "app/WindowList.h"
 #include "helpfile/ui/HelpWindow.h"

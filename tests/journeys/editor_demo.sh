@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Drives the file editor of "quillon --framework-demo" in a real terminal
+# Drives the file editor of "the framework demo" in a real terminal
 # (tmux): F3 opens a file, typing, Shift+End with Ctrl+Ins / Shift+Ins,
 # a ^K^B ^K^K block copied with ^K^C, F2 saves. The file on disk then holds
 # the text with CR LF line ends, and the old text is kept as NAME.bak.
 set -u
 BIN=${1:?usage: editor_demo.sh QUILLON SCRATCH}
-SCRATCH=${2:?usage: editor_demo.sh QUILLON SCRATCH}
+SCRATCH=${2:?usage: editor_demo.sh QUILLON SCRATCH DEMO}
+DEMO=${3:?usage: editor_demo.sh QUILLON SCRATCH DEMO}
 mkdir -p "$SCRATCH"
 SCRATCH=$(cd "$SCRATCH" && pwd)
 SOCK="quillon-ed-$$"
@@ -30,7 +31,7 @@ $T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
     "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
 trap '$T kill-server 2>/dev/null' EXIT
 wait_for 'journey$'
-$T send-keys -t $PANE "cd '$SCRATCH' && '$BIN' --framework-demo; echo EXIT=\$?" Enter
+$T send-keys -t $PANE "cd '$SCRATCH' && '$DEMO'; echo EXIT=\$?" Enter
 wait_for 'Alt+X Exit'
 
 # F3 asks for the file name.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Drives "quillon --framework-demo" in a real terminal (tmux): F10 opens the
+# Drives "the framework demo" in a real terminal (tmux): F10 opens the
 # menu, a dialog opens, Tab moves the focus, Enter presses the default
 # button, Alt+X quits, and the terminal is left as it was.
 set -u
 BIN=${1:?usage: framework_demo.sh QUILLON SCRATCH}
-SCRATCH=${2:?usage: framework_demo.sh QUILLON SCRATCH}
+SCRATCH=${2:?usage: framework_demo.sh QUILLON SCRATCH DEMO}
+DEMO=${3:?usage: framework_demo.sh QUILLON SCRATCH DEMO}
 mkdir -p "$SCRATCH"
 SOCK="quillon-fd-$$"
 T="tmux -L $SOCK"
@@ -22,10 +23,10 @@ wait_for 'before-demo'
 sleep 0.2
 before=$($T capture-pane -t $PANE -p | sed -n '1,2p')
 
-$T send-keys -t $PANE "'$BIN' --framework-demo; echo EXIT=\$?" Enter
+$T send-keys -t $PANE "'$DEMO'; echo EXIT=\$?" Enter
 if ! (for i in $(seq 1 100); do $T capture-pane -t $PANE -p | grep -qF 'Alt+X Exit' && exit 0; sleep 0.1; done; exit 1); then
     if $T capture-pane -t $PANE -p | grep -q 'EXIT='; then
-        fail "the program did not start the demo (is --framework-demo wired in src/main.cpp?)"
+        fail "the program did not start the demo (is the demo built?)"
     fi
     fail "the demo's status line did not appear"
 fi

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/Commands.h"  // hcCalculator, hcCalendar
+#include "uikit/Commands.h"  // hcCalculator, hcCalendar
 #include "tv/Event.h"
 #include "tv/Geometry.h"
 
@@ -34,8 +34,7 @@ void idleAccessories(tv::TGroup* desk, uint32_t ticks);
 // installs it (none yet -> nullptr).
 void setColorToolTarget(std::function<tv::TView*()> findTopEditor);
 
-inline constexpr uint16_t cmInsertColor = 136;
-// hcCalculator (103) and hcCalendar (104) come with app/Commands.h.
+// hcCalculator (103) and hcCalendar (104) come with uikit/Commands.h.
 static_assert(hcCalculator == 103 && hcCalendar == 104);
 
 class TSaverView;

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/DesktopRegistry.h"
+#include "uikit/DesktopRegistry.h"
 #include "app/accessories/AccessoryWindow.h"
 #include "tv/Window.h"
 

@@ -313,7 +313,7 @@ void THelpViewer::handleEvent(TEvent& event) {
           drawView();
           break;
         case kbShiftF1:
-          switchToTopic(hcHelpIndex);
+          switchToTopic(hcIndexTopic);
           break;
         case kbAltF1:
           goBack();
@@ -342,15 +342,15 @@ void THelpViewer::handleEvent(TEvent& event) {
     }
     case evCommand:
       switch (event.message.command) {
-        case cmHelpIndex:
-          switchToTopic(hcHelpIndex);
+        case cmViewerIndex:
+          switchToTopic(hcIndexTopic);
           break;
-        case cmHelpBack:
+        case cmViewerBack:
           goBack();
           makeSelectVisible();
           break;
         case cmHelp:
-          switchToTopic(hcHelpOnHelp);
+          switchToTopic(hcHelpWindow);
           break;
         case cmClose:
           // Run modally, the help window ends with the close command itself.

@@ -13,16 +13,9 @@
 
 #include "helpfile/HelpFile.h"
 #include "tv/Lists.h"
+#include "uikit/Commands.h"
 
 namespace quillon {
-
-// Commands the viewer answers besides the framework's help and close.
-inline constexpr uint16_t cmHelpBack = 65001;   // go back to the previous topic
-inline constexpr uint16_t cmHelpIndex = 65002;  // show the index topic
-
-// Program-wide topics.
-inline constexpr uint16_t hcHelpIndex = 99;
-inline constexpr uint16_t hcHelpOnHelp = 166;
 
 class THelpViewer : public tv::TScroller {
  public:

@@ -60,13 +60,13 @@ THelpWindow::THelpWindow(THelpFile* file, uint16_t context, HelpPresentation pre
     : TWindow(openingBounds(presentation), title.empty() ? defaultTitle(presentation) : title, wnNoNumber),
       presentation_(presentation) {
   if (presentation_ == HelpPresentation::Dialog) flags = wfMove | wfClose;
-  helpCtx = hcHelpOnHelp;
+  helpCtx = hcHelpWindow;
   TScrollBar* h = standardScrollBar(false);
   TScrollBar* v = standardScrollBar(true);
   TRect r = getExtent();
   r.grow(-1, -1);
   viewer_ = new THelpViewer(r, h, v, file, context);
-  viewer_->helpCtx = hcHelpOnHelp;
+  viewer_->helpCtx = hcHelpWindow;
   insert(viewer_);
 }
 

@@ -7,17 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "uikit/Commands.h"
+
 namespace tv {
 class TWindow;
 }
 
 namespace quillon {
 
-enum TransferCommand : uint16_t {
-  cmChooseSource = 160,
-  cmChooseTarget = 161,
-  cmTransfer = 163,  // also the broadcast that carries the request
-};
 
 enum TransferMode : uint16_t { tmReplaceExisting = 0, tmCopyMissing = 1 };
 

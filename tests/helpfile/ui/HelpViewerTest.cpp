@@ -396,10 +396,10 @@ TEST_F(HelpViewerTest, IndexHelpOnHelpAndBackByKeyAndCommand) {
     uint16_t expected;
   } cases[] = {
       {"Shift+F1", [](HelpViewerTest& t) { t.key(kbShiftF1); }, 99},
-      {"65002", [](HelpViewerTest& t) { t.command(cmHelpIndex); }, 99},
+      {"65002", [](HelpViewerTest& t) { t.command(cmViewerIndex); }, 99},
       {"help command", [](HelpViewerTest& t) { t.command(cmHelp); }, 166},
       {"Alt+F1", [](HelpViewerTest& t) { t.key(kbAltF1); }, 1},
-      {"65001", [](HelpViewerTest& t) { t.command(cmHelpBack); }, 1},
+      {"65001", [](HelpViewerTest& t) { t.command(cmViewerBack); }, 1},
   };
   for (const Case& c : cases) {
     open(1);
@@ -454,7 +454,7 @@ TEST_F(HelpViewerTest, EscClosesAndTheDesktopWindowKeepsItsBounds) {
   open(1);
   EXPECT_EQ(window->title, "Help");
   EXPECT_EQ(window->getBounds(), TRect(15, 3, 65, 21));  // 50 x 18, centred
-  EXPECT_EQ(window->getHelpCtx(), hcHelpOnHelp);
+  EXPECT_EQ(window->getHelpCtx(), hcHelpWindow);
   window->locate(TRect(2, 1, 42, 13));
   key(kbEsc);
   EXPECT_TRUE(TProgram::deskTop->windows().empty());

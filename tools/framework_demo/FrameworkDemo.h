@@ -1,6 +1,6 @@
 #pragma once
 // A small program that shows the framework's views on the terminal: a
-// developer aid, started with "quillon --framework-demo".
+// developer aid built as the program framework_demo.
 
 #include <string>
 

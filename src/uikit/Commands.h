@@ -1,5 +1,7 @@
 #pragma once
-// Command numbers and help contexts of the application shell.
+// Command numbers, help contexts and history list numbers of every window
+// of the program, in one place: the numbers are fixed, menus, windows and
+// the program's own help pages all refer to them.
 
 #include <cstdint>
 
@@ -36,7 +38,11 @@ enum AppCommand : uint16_t {
   cmIdleViewer = 153,
   cmStressTester = 154,
   cmScreenSaverSetup = 155,
+  cmInsertColor = 136,  // the colour tool asks the topmost topic editor
+  cmChooseSource = 160,
+  cmChooseTarget = 161,
   cmTransferTool = 162,
+  cmTransfer = 163,  // also the broadcast that carries a transfer request
   cmEndEmulation = 167,
   cmGrabScreen = 171,
   cmCloseApplication = 172,
@@ -48,6 +54,7 @@ enum AppCommand : uint16_t {
   cmColourTool = 182,
   cmLife = 183,
   cmIdleTick = 184,  // broadcast: an idle pass without a clock tick
+  cmMasterChanged = 65200,  // broadcast of a master check box: its value changed
   cmViewerBack = 65001,   // the help viewer: previous topic
   cmViewerIndex = 65002,  // the help viewer: index topic
 };
@@ -70,6 +77,30 @@ enum AppHelpContext : uint16_t {
   hcAbout = 60025,
   hcCloseApplication = 60122,
   hcWindowList = 60067,
+  hcFileEditor = 134,
+  hcClipboard = 0,
+  // Dialogs.
+  hcPreferencesDialog = 60090,
+  hcCompilerDialog = 60077,
+  hcSaverDialog = 60156,
+  hcProjectSettingDialog = 60070,
+  hcNewProjectDialog = 60073,
+  hcNewTopicDialog = 60076,
+  hcSelectDialog = 60075,
+  hcOpenProjectDialog = 60152,
+};
+
+// History lists of the dialogs' input lines.
+enum HistoryList : int {
+  hlFileNames = 104,  // Edit file and View file
+  hlRunAnother = 105,
+  hlNewTopic = 106,
+  hlProjectName = 108,
+  hlProjectDescription = 109,
+  hlCopyHelpDir = 110,
+  hlCopySymbDir = 111,
+  hlPrintFilter = 112,
+  hlExternalEditor = 113,
 };
 
 // Commands of the project command set and of the editor command set.

@@ -1,4 +1,4 @@
-#include "project/CopyTargets.h"
+#include "common/CopyTargets.h"
 
 #include "platform/Paths.h"
 #include "platform/Stream.h"

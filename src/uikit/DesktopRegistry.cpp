@@ -1,4 +1,4 @@
-#include "app/DesktopRegistry.h"
+#include "uikit/DesktopRegistry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "project/WarningsFile.h"
+#include "common/WarningsFile.h"
 
 #include "platform/Paths.h"
 

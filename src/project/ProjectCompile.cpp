@@ -1,4 +1,4 @@
-#include "cli/ProjectCompile.h"
+#include "project/ProjectCompile.h"
 
 #include "common/Messages.h"
 #include "platform/Paths.h"

@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "tv/Controls.h"
+#include "uikit/Commands.h"
 
 namespace quillon {
 
-// Broadcast of a master check box: its value changed (infoPtr = the master).
-inline constexpr uint16_t cmMasterChanged = 65200;
 
 class TMasterCheckBoxes : public tv::TCheckBoxes {
 public:

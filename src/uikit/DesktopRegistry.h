@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
+#include "uikit/Settings.h"
 #include "tv/Geometry.h"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "app/ResourceStrings.h"
+#include "uikit/ResourceStrings.h"
 
 #include "tv/ResourceFile.h"
 

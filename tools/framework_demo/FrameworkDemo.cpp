@@ -1,4 +1,4 @@
-#include "app/FrameworkDemo.h"
+#include "FrameworkDemo.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/LinkedControls.h"
+#include "uikit/LinkedControls.h"
 
 namespace quillon {
 
