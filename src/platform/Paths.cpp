@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/FileReplacement.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -181,28 +183,7 @@ bool makeDirectory(const std::string& path) {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& content) {
-  std::string target = resolvePath(path);
-  PathParts parts = splitPath(target);
-  std::string tmp = parts.dir + ".~" + parts.name + parts.ext + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool good = true;
-  while (done < content.size()) {
-    ssize_t w = ::write(fd, content.data() + done, content.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      good = false;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (::close(fd) != 0) good = false;
-  if (!good || ::rename(tmp.c_str(), target.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  return replaceFileContent(path, content) == ReplaceStatus::ok;
 }
 
 bool readFile(const std::string& path, std::string& content) {

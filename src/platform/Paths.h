@@ -42,8 +42,8 @@ bool removeFile(const std::string& path);
 bool renameFile(const std::string& from, const std::string& to);
 bool makeDirectory(const std::string& path);
 
-// Writes the whole content through a temporary file in the same directory
-// and a rename, so that a failure leaves the old file whole.
+// Writes the whole content through a FileReplacement (platform/
+// FileReplacement.h), so that a failure leaves the old file whole.
 bool writeFileAtomically(const std::string& path, const std::string& content);
 // Reads a whole file; false when it cannot be read.
 bool readFile(const std::string& path, std::string& content);

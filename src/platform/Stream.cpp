@@ -96,6 +96,17 @@ FileStream::FileStream(const std::string& path, Mode mode, size_t bufferSize)
 
 FileStream::~FileStream() { close(); }
 
+bool FileStream::sync() {
+  if (fd_ < 0) return false;
+  flush();
+  if (!ok()) return false;
+  if (::fsync(fd_) != 0) {
+    setError(stWriteError);
+    return false;
+  }
+  return true;
+}
+
 int FileStream::close() {
   if (fd_ >= 0) {
     flush();

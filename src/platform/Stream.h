@@ -120,6 +120,8 @@ class FileStream : public Stream {
     return {buf_.data() + rpos_, rend_ - rpos_};
   }
   void consume(size_t n) { rpos_ += n; }
+  // Flushes and makes the data durable on the disk; false on failure.
+  bool sync();
   // Flushes and closes; returns the final status.
   int close();
 

@@ -1,0 +1,62 @@
+#pragma once
+// Rewriting a file without ever leaving it half written: the new content
+// goes to a temporary file with a unique name beside the file, is flushed
+// to the disk, takes the old file's permission bits and then the file's
+// place by a rename. A symbolic link is followed, so its target is what
+// gets replaced and the link stays. Anything that is not a regular file is
+// refused. Until commit() nothing of the old file changes; a replacement
+// dropped without commit() removes its temporary file.
+
+#include <memory>
+#include <string>
+
+#include "platform/Stream.h"
+
+namespace quillon {
+
+enum class ReplaceStatus {
+  ok,
+  notRegularFile,  // the path names a directory, device, FIFO or socket
+  cannotCreate,    // no temporary file could be made in the directory
+  writeFailed,     // writing or flushing the content failed (disk full)
+  cannotReplace,   // the rename failed
+};
+
+// A short English text of the status for messages ("disk full or write
+// error" and the like).
+const char* replaceStatusText(ReplaceStatus status);
+
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string& path);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // ok while the temporary file is open and nothing has failed.
+  ReplaceStatus status() const { return status_; }
+  // The stream to write the new content to; null when it could not be made.
+  FileStream* stream() { return stream_.get(); }
+  // The file that will be replaced (case resolved, links followed).
+  const std::string& target() const { return target_; }
+  // Flushes, syncs, copies the permission bits and renames. Returns the
+  // first failure; on any failure the old file is untouched.
+  [[nodiscard]] ReplaceStatus commit();
+
+ private:
+  std::string target_;
+  std::string temp_;
+  std::unique_ptr<FileStream> stream_;
+  ReplaceStatus status_ = ReplaceStatus::ok;
+  bool committed_ = false;
+};
+
+// The whole content through a FileReplacement.
+[[nodiscard]] ReplaceStatus replaceFileContent(const std::string& path, const std::string& content);
+
+// The final target of a path: case resolved, symbolic links followed (also
+// a dangling one, whose target is then created). Empty when a link loop or
+// a too long chain stands in the way.
+std::string replacementTarget(const std::string& path);
+
+}  // namespace quillon
