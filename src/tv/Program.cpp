@@ -189,32 +189,39 @@ bool TProgram::fetchDriverEvent(TEvent& event) {
     return false;
 }
 
-void TProgram::getEvent(TEvent& event) {
-    // Views destroyed while handling events are freed once no modal view
-    // other than the program runs, so none of them is still executing.
-    if (!theTopView) collectGarbage();
+bool TProgram::takeEvent(TEvent& event) {
     // Views learn of command set changes before the next event reaches them.
     if (takeCommandSetChanged()) message(this, evBroadcast, cmCommandSetChanged, nullptr);
     if (!pending_.empty()) {
         event = pending_.front();
         pending_.pop_front();
     } else if (!fetchDriverEvent(event)) {
-        idle();
-        paint();
-        if (pending_.empty()) driver_.wait(idleWaitMs());
-        event = TEvent{};
-        return;
+        return false;
     }
+    intake(event);
+    return true;
+}
+
+void TProgram::intake(TEvent& event) {
     filterEvent(event);
-    if (eventHook && event.what != evNothing) eventHook(event);
-    // A disabled command is refused where it enters.
+    if (event.what == evNothing) return;
+    if (statusLine && statusLine->owner == this &&
+        (event.what == evKeyDown || (event.what == evMouseDown && viewAt(this, event.mouse.where) == statusLine)))
+        statusLine->handleEvent(event);
+    // A disabled command is refused where it enters, before anyone acts on it.
     if (event.what == evCommand && !commandEnabled(event.message.command)) event = TEvent{};
-    if (statusLine && statusLine->owner == this) {
-        if (event.what == evKeyDown ||
-            (event.what == evMouseDown && viewAt(this, event.mouse.where) == statusLine))
-            statusLine->handleEvent(event);
-    }
     if (event.what != evNothing) keyCommandFilter(event);
+}
+
+void TProgram::getEvent(TEvent& event) {
+    // Views destroyed while handling events are freed once no modal view
+    // other than the program runs, so none of them is still executing.
+    if (!theTopView) collectGarbage();
+    if (takeEvent(event)) return;
+    idle();
+    paint();
+    if (pending_.empty()) driver_.wait(idleWaitMs());
+    event = TEvent{};
 }
 
 void TProgram::putEvent(const TEvent& event) { pending_.push_back(event); }
@@ -267,28 +274,8 @@ uint16_t TProgram::run() {
 }
 
 void TProgram::processEvents() {
-    for (int guard = 0; guard < 100000; ++guard) {
-        if (takeCommandSetChanged()) message(this, evBroadcast, cmCommandSetChanged, nullptr);
-        TEvent e;
-        if (!pending_.empty()) {
-            e = pending_.front();
-            pending_.pop_front();
-            filterEvent(e);
-            if (eventHook && e.what != evNothing) eventHook(e);
-            if (statusLine && (e.what == evKeyDown ||
-                               (e.what == evMouseDown && viewAt(this, e.mouse.where) == statusLine)))
-                statusLine->handleEvent(e);
-            if (e.what != evNothing) keyCommandFilter(e);
-        } else {
-            if (!fetchDriverEvent(e)) break;
-            filterEvent(e);
-            if (eventHook && e.what != evNothing) eventHook(e);
-            if (statusLine && (e.what == evKeyDown ||
-                               (e.what == evMouseDown && viewAt(this, e.mouse.where) == statusLine)))
-                statusLine->handleEvent(e);
-            if (e.what != evNothing) keyCommandFilter(e);
-        }
-        if (e.what == evCommand && !commandEnabled(e.message.command)) e = TEvent{};
+    TEvent e;
+    for (int guard = 0; guard < 100000 && takeEvent(e); ++guard) {
         if (e.what != evNothing) handleEvent(e);
         idle();
         if (!theTopView) collectGarbage();

@@ -3,7 +3,6 @@
 // all events, and the main event loop.
 
 #include <deque>
-#include <functional>
 
 #include "tv/Menus.h"
 #include "tv/Screen.h"
@@ -30,11 +29,11 @@ public:
     // program with nothing to animate may rest longer.
     virtual int idleWaitMs() { return 55; }
     // Every event fetched, also during modal views, passes here first; a
-    // handler may change or clear it. eventHook runs after it.
+    // handler may change or clear it.
     virtual void filterEvent(TEvent&) {}
-    std::function<void(TEvent&)> eventHook;
-    // Runs after the status line has turned its keys into commands, for
-    // commands the program takes wherever they arise (help, for one).
+    // Runs after the status line has turned its keys into commands and
+    // disabled commands have been refused, for commands the program takes
+    // wherever they arise (help, for one).
     virtual void keyCommandFilter(TEvent&) {}
 
     uint16_t run();
@@ -73,6 +72,11 @@ protected:
 
 private:
     bool fetchDriverEvent(TEvent& event);
+    // The next event that waits, put back or from the driver, through the
+    // intake; false when none waits.
+    bool takeEvent(TEvent& event);
+    // What every fetched event passes before it is dispatched.
+    void intake(TEvent& event);
     void checkResize();
     TDriver& driver_;
     TScreenBuffer screen_;

@@ -227,7 +227,6 @@ TEST_F(DialogFixture, ListBoxScrollsAndReportsDoubleClicks) {
     EXPECT_EQ(lb->focused, 35);
     // A double click on an item selects it: the owner hears cmListItemSelected.
     int heard = -1;
-    app->eventHook = nullptr;
     struct Ear : TView {
         int* heard;
         TListBox* lb;

@@ -107,6 +107,37 @@ TEST_F(Fixture, DisabledCommandIsGreyedInMenuAndStatusLineAndRefused) {
     EXPECT_EQ(app->commands[0], cmProjectThing);
 }
 
+// Events handled in passes and events a modal view fetches take the same
+// road in: the program's filter, the status line, then disabled commands are
+// refused before the key-command filter or anyone else acts on them.
+TEST_F(Fixture, IntakeRefusesDisabledCommandsAlikeInAndOutOfModalViews) {
+    app->filter = [](TEvent& e) {
+        if (e.what != evKeyDown) return;
+        if (e.keyDown.keyCode == 'q') e = TEvent::command(cmProjectThing);  // disabled
+        if (e.keyDown.keyCode == 'w') e = TEvent::command(cmOpenThing);
+    };
+    TView::enableCommand(cmNext);  // F6 in the status line
+    auto script = [&] {
+        drv.key('q');
+        drv.command(cmNeverEnabled);
+        drv.key('w');
+        drv.key(kbF6);
+        drv.key(kbF2);  // bound to the disabled Save: stays a key
+    };
+    const std::vector<uint16_t> want{cmOpenThing, cmNext};
+    script();
+    run();
+    EXPECT_EQ(app->keyCommands, want);
+    EXPECT_EQ(app->commands, want);
+
+    app->keyCommands.clear();
+    SmallDialog s;
+    script();
+    drv.key(kbEsc);
+    EXPECT_EQ(exec(s.d), cmCancel);
+    EXPECT_EQ(app->keyCommands, (std::vector<uint16_t>{cmOpenThing, cmNext, cmCancel}));
+}
+
 TEST_F(Fixture, CommandSetChangeIsBroadcast) {
     struct Listener : TView {
         int heard = 0;
@@ -215,12 +246,12 @@ TEST_F(Fixture, StatusLineFollowsHelpContext) {
     EXPECT_TRUE(drv.find("Alt+X Exit"));
 }
 
-TEST_F(Fixture, HookSeesEveryEventFirstAlsoDuringModalViews) {
+TEST_F(Fixture, FilterSeesEveryEventFirstAlsoDuringModalViews) {
     std::vector<uint16_t> keys;
-    app->eventHook = [&](TEvent& e) {
+    app->filter = [&](TEvent& e) {
         if (e.what == evKeyDown) {
             keys.push_back(e.keyDown.keyCode);
-            if (e.keyDown.keyCode == kbF9) e = TEvent::key(kbEsc);  // the hook may rewrite
+            if (e.keyDown.keyCode == kbF9) e = TEvent::key(kbEsc);  // the filter may rewrite
         }
     };
     SmallDialog s;
@@ -385,7 +416,7 @@ TEST_F(Fixture, PalettesMapThroughOwners) {
 
 TEST_F(Fixture, DoubleClickAndAutoRepeatOnTheTickClock) {
     std::vector<std::pair<uint16_t, bool>> got;
-    app->eventHook = [&](TEvent& e) {
+    app->filter = [&](TEvent& e) {
         if (e.what & (evMouseDown | evMouseAuto)) got.push_back({e.what, (e.mouse.eventFlags & meDoubleClick) != 0});
         if (e.what & evMouse) e.what = evNothing;
     };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "tv/HeadlessDriver.h"
@@ -55,11 +56,16 @@ public:
         if (e.what == evCommand) commands.push_back(e.message.command);
         TApplication::handleEvent(e);
     }
+    // A program's own event filter, as the test wants it.
     void filterEvent(TEvent& e) override {
-        if (e.what != evNothing) ++seen;
+        if (filter) filter(e);
     }
-    std::vector<uint16_t> commands;  // commands that reached the program
-    int seen = 0;
+    void keyCommandFilter(TEvent& e) override {
+        if (e.what == evCommand) keyCommands.push_back(e.message.command);
+    }
+    std::function<void(TEvent&)> filter;
+    std::vector<uint16_t> commands;     // commands that reached the program
+    std::vector<uint16_t> keyCommands;  // commands the key-command filter saw
 };
 
 struct Fixture : ::testing::Test {
