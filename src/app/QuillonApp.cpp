@@ -14,11 +14,15 @@
 #include "app/ProgramFiles.h"
 #include "uikit/ResourceStrings.h"
 #include "app/ScreenGrabber.h"
-#include "app/SettingsDialogs.h"
+#include "uikit/SettingsDialogs.h"
 #include "app/WindowList.h"
 #include "app/accessories/Accessories.h"
 #include "helpfile/HelpFile.h"
 #include "helpfile/ui/HelpWindow.h"
+#include "common/Messages.h"
+#include "project/ProjectInfo.h"
+#include "project/ui/ProjectWindow.h"
+#include "uikit/WindowRoles.h"
 #include "platform/Directory.h"
 #include "platform/Paths.h"
 #include "transfer/ui/TransferTool.h"
@@ -77,7 +81,9 @@ uint16_t firstContext(THelpFile& file) {
 
 TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string workDir)
     : TApplication(driver), files_(std::move(files)), workDir_(std::move(workDir)),
-      saver_(std::make_unique<TScreenSaver>()) {
+      settings_(programSettings()), saver_(std::make_unique<TScreenSaver>()) {
+  settings_ = Settings{};
+  programWorkDir() = workDir_;
   setMenuBar(new TMenuBar(TRect(0, 0, size.x, 1), mainMenu()));
   setStatusLine(new TStatusLine(TRect(0, size.y - 1, size.x, size.y), statusDefinitions()));
   heap_ = new THeapView(TRect(size.x - 16, size.y - 1, size.x - 1, size.y));
@@ -97,6 +103,15 @@ TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string wo
   for (uint16_t c : kProjectCommands) disableCommand(c);
   for (uint16_t c : kEditorCommands) disableCommand(c);
   setColorToolTarget([] { return static_cast<TView*>(nullptr); });
+  openProjectWindow = [](const std::string& name, uint16_t type) {
+    if (type == ptHelpfile) openHelpProjectWindow(name);
+    else messageBox(msg::kProjectTypeNotSupported, mfError | mfOKButton);
+  };
+  // Until the Topics window exists, Run shows the compiled file in a help
+  // window as Run Another does.
+  projectWindowHooks().openLinkAnalysis = [this](const std::string& helpFile, const std::string&) {
+    openHelpFileWindow(helpFile);
+  };
   lastIdleTick_ = ticks();
 }
 
@@ -125,6 +140,7 @@ void TQuillonApp::start() {
   };
   desktop.add(kDeskColorTool, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::colorTool, v); });
   desktop.add(kDeskLife, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::life, v); });
+  registerProjectWindows(desktop);
   registerFileWindows(desktop, [this] { return settings_.editAutoIndent; }, [this] { return settings_.editOverwrite; });
   ConfigReadHooks desktopHooks;
   desktopHooks.desktop = &desktop;
@@ -292,6 +308,16 @@ void TQuillonApp::handleEvent(TEvent& event) {
   TApplication::handleEvent(event);
   if (event.what != evCommand) return;
   const uint16_t command = event.message.command;
+  // The project commands go to the project window nearest the front.
+  if (std::find(std::begin(kProjectCommands), std::end(kProjectCommands), command) != std::end(kProjectCommands)) {
+    for (TWindow* w : deskTop->windows())
+      if (auto* target = dynamic_cast<ProjectCommandTarget*>(w)) {
+        target->projectCommand(event);
+        break;
+      }
+    clearEvent(event);
+    return;
+  }
   switch (command) {
     case cmAbout: aboutBox(); break;
     case cmCalculator:
@@ -392,7 +418,11 @@ void TQuillonApp::runAnother() {
     TFileDialog d("*.hlp", "Open helpfile", "Help~f~ile", fdOpenButton | fdHelpButton, hlRunAnother);
     if (deskTop->execView(&d) != cmCancel) name = d.getFileName();
   }
-  if (!name.empty()) {
+  if (!name.empty()) openHelpFileWindow(name);
+}
+
+void TQuillonApp::openHelpFileWindow(const std::string& name) {
+  {
     int version = 0;
     std::unique_ptr<THelpFile> file = openHelpFile(name, &version);
     if (!file || version != 70) {

@@ -65,6 +65,9 @@ class TQuillonApp : public tv::TApplication {
   void aboutBox();
   void closeApplication();
   void runAnother();
+  // A help file in a help window of its own, or the box for a file that is
+  // no version 70 help file.
+  void openHelpFileWindow(const std::string& name);
   void toggleClipboard();
   void preferences();
   void compilerOptions();
@@ -76,7 +79,7 @@ class TQuillonApp : public tv::TApplication {
 
   ProgramFilePaths files_;
   std::string workDir_;
-  Settings settings_;
+  Settings& settings_;
   THeapView* heap_ = nullptr;
   TClockView* clock_ = nullptr;
   tv::TWindow* clipboard_ = nullptr;

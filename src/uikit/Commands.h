@@ -13,8 +13,12 @@ enum AppCommand : uint16_t {
   cmCalendar = 102,
   cmOpenProject = 104,
   cmNewProject = 105,
-  cmSaveProject = 108,
-  cmRescan = 109,
+  cmEditTopic = 106,    // project window buttons 106 to 111, 124 and 125
+  cmSaveTopic = 107,
+  cmSaveProject = 108,  // Save all
+  cmRescan = 109,       // also a broadcast after imports
+  cmUnloadTopic = 110,
+  cmNewTopic = 111,
   cmWindowList = 112,
   cmClipboardDisplay = 113,
   cmNotAvailable = 114,  // never enabled
@@ -25,6 +29,8 @@ enum AppCommand : uint16_t {
   cmSearchPosition = 120,
   cmRunProject = 122,
   cmRunAnother = 123,
+  cmUnloadAll = 124,
+  cmDeleteTopic = 125,
   cmPreferences = 127,
   cmViewWarnings = 128,
   cmImportBorland = 129,
@@ -62,6 +68,9 @@ enum AppCommand : uint16_t {
 enum AppHelpContext : uint16_t {
   hcNoCtx = 0,
   hcIndexTopic = 99,
+  hcProjectWindow = 120,
+  hcProjectSearchLine = 154,
+  hcCompileStatistics = 60128,
   hcCalculator = 103,
   hcCalendar = 104,
   hcMenuEmulation = 162,

@@ -1,16 +1,61 @@
 #include "uikit/ProgressWindow.h"
 
+#include <cctype>
+
 #include "tv/Program.h"
 
 namespace quillon {
 
 using namespace tv;
 
+void TStatusText::draw() {
+  const uint8_t normal = mapColor(1);
+  int y = 0;
+  std::string rest = getText();
+  size_t from = 0;
+  while (y < size.y) {
+    size_t cr = rest.find('\r', from);
+    std::string line = rest.substr(from, cr == std::string::npos ? std::string::npos : cr - from);
+    uint8_t colour = normal;
+    if (line.size() >= 4 && line[0] == '#' && line[1] == '$' && std::isxdigit(static_cast<unsigned char>(line[2])) &&
+        std::isxdigit(static_cast<unsigned char>(line[3]))) {
+      colour = static_cast<uint8_t>(std::stoi(line.substr(2, 2), nullptr, 16));
+      line.erase(0, 4);
+    }
+    for (const std::string& row : formatLines(line, size.x)) {
+      if (y >= size.y) break;
+      TDrawBuffer b;
+      b.moveChar(0, ' ', normal, size.x);
+      // The colour covers the line's cells, not the margins.
+      b.moveStr(0, row, normal, size.x);
+      for (int x = 0; x < size.x; ++x)
+        if (x < static_cast<int>(row.size()) && row[x] != ' ') {
+          int last = static_cast<int>(row.find_last_not_of(' '));
+          b.moveChar(x, 0, colour, last - x + 1);
+          break;
+        }
+      writeLine(0, y++, size.x, 1, b);
+    }
+    if (line.empty() && formatLines(line, size.x).empty()) {
+      TDrawBuffer b;
+      b.moveChar(0, ' ', normal, size.x);
+      writeLine(0, y++, size.x, 1, b);
+    }
+    if (cr == std::string::npos) break;
+    from = cr + 1;
+  }
+  for (; y < size.y; ++y) {
+    TDrawBuffer b;
+    b.moveChar(0, ' ', normal, size.x);
+    writeLine(0, y, size.x, 1, b);
+  }
+}
+
 TProgressBox::TProgressBox(int width, int height, const std::string& title, const std::string& text)
     : TDialog(TRect(0, 0, width, height), title) {
   flags = 0;
   options |= ofCentered;
-  text_ = new TStaticText(TRect(2, height > 4 ? 2 : 1, width - 2, height - 1), text);
+  text_ = new TStatusText(TRect(2, height > 4 ? 2 : 1, width - 2, height - 1), text);
   insert(text_);
 }
 
@@ -30,6 +75,25 @@ void TProgressBox::showNow() {
     TProgram::deskTop->insert(this);
   }
   if (TProgram::application) TProgram::application->paint();
+}
+
+void showStatusUntilKey(int width, int height, const std::string& title, const std::string& text,
+                        uint16_t helpCtx) {
+  TProgram* app = TProgram::application;
+  if (!app || !TProgram::deskTop) return;
+  TProgressBox box(width, height, title, text);
+  box.helpCtx = helpCtx;
+  box.showNow();
+  // The box is modal for its short life: it takes the next key, button or
+  // command and nothing else runs meanwhile.
+  TView* const savedTop = TView::theTopView;
+  TView::theTopView = &box;
+  for (;;) {
+    TEvent e;
+    app->getEvent(e);
+    if (e.what == evKeyDown || e.what == evMouseDown || e.what == evCommand) break;
+  }
+  TView::theTopView = savedTop;
 }
 
 TProgressWindow::~TProgressWindow() { close(); }

@@ -12,6 +12,15 @@
 
 namespace quillon {
 
+// The text of a status window: lines separated by carriage returns, a
+// leading character 3 centres a line, a leading "#$hh" draws it in the
+// attribute hh.
+class TStatusText : public tv::TStaticText {
+ public:
+  TStatusText(const tv::TRect& bounds, const std::string& text) : tv::TStaticText(bounds, text) {}
+  void draw() override;
+};
+
 // Owned by the caller; deleting it takes it off the desktop.
 class TProgressBox : public tv::TDialog {
  public:
@@ -23,8 +32,14 @@ class TProgressBox : public tv::TDialog {
   void showNow();
 
  private:
-  tv::TStaticText* text_ = nullptr;
+  TStatusText* text_ = nullptr;
 };
+
+// Shows a status box (a compile's statistics) and waits until a key or a
+// mouse button is pressed or a command arrives; the help context stays
+// `helpCtx` meanwhile. The box is removed afterwards.
+void showStatusUntilKey(int width, int height, const std::string& title, const std::string& text,
+                        uint16_t helpCtx);
 
 // Progress of the core shown on screen: open() puts up a box of the given
 // size and title, text() replaces its text and paints at once, close()

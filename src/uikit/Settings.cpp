@@ -14,4 +14,14 @@ const char* rememberedRectKey(RememberedRect kind) {
 }
 
 
+Settings& programSettings() {
+  static Settings settings;
+  return settings;
+}
+
+std::string& programWorkDir() {
+  static std::string dir;
+  return dir;
+}
+
 }  // namespace quillon

@@ -51,4 +51,11 @@ struct Settings {
 
 inline constexpr size_t kSettingTextLimit = 100;
 
+// The program's settings while the environment runs: the shell reads them
+// at start and writes them at the end, windows read and change them.
+Settings& programSettings();
+// The working directory the environment runs in ("" = the current one,
+// else with a trailing "/"): project.ini, quillon.ini and the projects.
+std::string& programWorkDir();
+
 }  // namespace quillon
