@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/SettingsDialogs.h"
+#include "uikit/SettingsDialogs.h"
 #include "tv/Fixture.h"
 
 namespace quillon {
