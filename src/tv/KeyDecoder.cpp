@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tv/Cp437.h"
+#include "common/Cp437.h"
 
 namespace tv {
 
@@ -144,8 +144,11 @@ void KeyDecoder::pushChar(char32_t u, uint16_t mods) {
         else if (u >= 1 && u <= 26) pushKey(static_cast<uint16_t>(u), kbCtrlShift);
         return;
     }
-    int c = unicodeToCp437(u);
-    if (c <= 0) return;  // no CP437 code: dropped
+    // Codes 1-31 are the Ctrl keys: a typed or pasted glyph of one of them
+    // (an arrow, a note) must not act as one, so it is dropped like a
+    // character without a code.
+    int c = quillon::unicodeToCp437(u);
+    if (c < 32) return;
     pushKey(static_cast<uint16_t>(c), shift);
 }
 

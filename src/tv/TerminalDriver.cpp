@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "tv/Cp437.h"
+#include "common/Cp437.h"
 
 namespace tv {
 
@@ -279,8 +279,7 @@ void TerminalDriver::flush(const TScreenBuffer& screen, TPoint cursor, bool curs
             unsigned attrs;
             short pair;
             cellAttrs(c.attr, attrs, pair);
-            wchar_t wc[2] = {static_cast<wchar_t>(cp437ToUnicode(c.ch)), 0};
-            if (c.ch == 0) wc[0] = L' ';
+            wchar_t wc[2] = {static_cast<wchar_t>(quillon::cp437ToUnicode(c.ch)), 0};
             cchar_t cc;
             setcchar(&cc, wc, attrs, pair, nullptr);
             mvadd_wch(y, x, &cc);

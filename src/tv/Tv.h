@@ -2,7 +2,6 @@
 // Everything of the framework in one include.
 
 #include "tv/Controls.h"
-#include "tv/Cp437.h"
 #include "tv/Event.h"
 #include "tv/Geometry.h"
 #include "tv/History.h"

@@ -116,11 +116,59 @@ TEST(TextPosition, LinesAndColumns) {
   EXPECT_EQ(lineColumnAt(t, 1000).line, 4);
 }
 
-TEST(Cp437, Utf8) {
-  EXPECT_EQ(cp437ToUtf8("A\xcd\xdf"), "A\u2550\u2580");
-  EXPECT_EQ(cp437TextToUtf8("a\rb"), "a\rb");
-  EXPECT_EQ(unicodeToCp437(U'\u2550'), 0xCD);
-  EXPECT_EQ(unicodeToCp437(U'\u20AC'), -1);
+// The one table of the terminal and of text for people: what each code
+// shows as, and the way back from Unicode.
+TEST(Cp437, EachCodeShowsAsOneCharacterAndComesBack) {
+  struct {
+    unsigned char code;
+    char32_t shown;
+  } cases[] = {
+      {0, U' '},          {1, U'\u263A'},     {3, U'\u2665'},    {9, U'\u25CB'},    {10, U'\u25D9'},
+      {13, U'\u266A'},    {27, U'\u2190'},    {31, U'\u25BC'},   {32, U' '},        {'A', U'A'},
+      {'~', U'~'},        {127, U'\u2302'},   {128, U'\u00C7'},  {129, U'\u00FC'},  {176, U'\u2591'},
+      {201, U'\u2554'},   {205, U'\u2550'},   {224, U'\u03B1'},  {240, U'\u2261'},  {254, U'\u25A0'},
+      {255, U'\u00A0'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp437ToUnicode(c.code), c.shown) << int(c.code);
+    EXPECT_EQ(unicodeToCp437(c.shown), c.code == 0 ? 32 : c.code) << int(c.code);
+  }
+  // Every code but the blank 0 has a character of its own.
+  for (int c = 1; c < 256; ++c) EXPECT_EQ(unicodeToCp437(cp437ToUnicode(static_cast<unsigned char>(c))), c) << c;
+}
+
+TEST(Cp437, UnicodeBackToCodes) {
+  struct {
+    char32_t u;
+    int code;
+  } cases[] = {
+      {U'\0', 0},       {U'\t', 9},       {U'\x1b', 27},      {U'\x7f', 127},   {U'\u2302', 127},
+      {U'\u263A', 1},   {U'\u00E9', 0x82}, {U'\u2588', 0xDB}, {U'\u00A0', 255}, {U'\u20AC', -1},
+      {U'\uFFFD', -1},  {U'\U0001F600', -1}, {U'\u00C0', -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unicodeToCp437(c.u), c.code) << std::hex << uint32_t(c.u);
+}
+
+TEST(Cp437, ControlCodesInCellsAndInTextForPeople) {
+  struct {
+    std::string in, cells, text;
+  } cases[] = {
+      {"A\xcd\xdf", "A\u2550\u2580", "A\u2550\u2580"},
+      // Lines keep their shape in text; cells show pictures.
+      {"a\rb\nc\td", "a\u266Ab\u25D9c\u25CBd", "a\rb\nc\td"},
+      // No byte of a file reaches the terminal as a control: ESC, bell, NUL, DEL.
+      {"\x1b[2J\x07", "\u2190[2J\u2022", "\u2190[2J\u2022"},
+      {std::string("x\0y", 3), "x y", "x y"},
+      {"\x7f\x03", "\u2302\u2665", "\u2302\u2665"},
+      {"\x81" "ber \xff", "\u00FCber \u00A0", "\u00FCber \u00A0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp437ToUtf8(c.in), c.cells) << c.in;
+    EXPECT_EQ(cp437TextToUtf8(c.in), c.text) << c.in;
+  }
+  std::string four;
+  appendUtf8(four, U'\U0001F600');
+  EXPECT_EQ(four, "\xF0\x9F\x98\x80");
 }
 
 }  // namespace

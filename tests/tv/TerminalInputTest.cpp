@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tv/Cp437.h"
 #include "tv/KeyDecoder.h"
 
 using namespace tv;
@@ -64,6 +63,8 @@ TEST(KeyDecoder, KeysInTheirTerminalForms) {
         {"csi-u shift+tab", "\x1b[9;2u", kbShiftTab, kbShift},
         {"utf-8 e acute to cp437", "\xC3\xA9", 0x82, 0},
         {"utf-8 box drawing", "\xE2\x95\x94", 0xC9, 0},
+        {"utf-8 house glyph is code 127", "\xE2\x8C\x82", 0x7F, 0},
+        {"utf-8 no-break space is code 255", "\xC2\xA0", 0xFF, 0},
     };
     for (const auto& c : cases) {
         auto ev = decode(c.bytes);
@@ -72,6 +73,17 @@ TEST(KeyDecoder, KeysInTheirTerminalForms) {
         EXPECT_EQ(ev[0].keyDown.keyCode, c.code) << c.name;
         EXPECT_EQ(ev[0].keyDown.controlKeyState, c.shift) << c.name;
     }
+}
+
+TEST(KeyDecoder, TypedCharactersWithoutAKeyAreDropped) {
+    // No CP437 code (euro, emoji), or a glyph of codes 1-31, which are the
+    // Ctrl keys: a pasted arrow must not act as Ctrl+Z.
+    for (const char* bytes : {"\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x86\x92", "\xE2\x98\xBA", "\xE2\x99\xAA"})
+        EXPECT_TRUE(decode(bytes).empty()) << bytes;
+    auto ev = decode("a\xE2\x86\x92" "b");
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].keyDown.keyCode, 'a');
+    EXPECT_EQ(ev[1].keyDown.keyCode, 'b');
 }
 
 TEST(KeyDecoder, SplitSequencesWaitForTheirEnd) {
@@ -132,18 +144,4 @@ TEST(KeyDecoder, SgrMouseButtonsDragAndWheel) {
     EXPECT_EQ(ev[6].mouse.wheel, mwUp);
     EXPECT_EQ(ev[7].mouse.wheel, mwDown);
     EXPECT_EQ(ev[8].mouse.controlKeyState, kbCtrlShift);
-}
-
-TEST(Cp437, GlyphsRoundTripThroughUnicode) {
-    // Every code but 0 has its own glyph and comes back from it.
-    for (int c = 1; c < 256; ++c) {
-        char32_t u = cp437ToUnicode(static_cast<uint8_t>(c));
-        EXPECT_EQ(unicodeToCp437(u), c) << c;
-    }
-    EXPECT_EQ(cp437ToUnicode(1), U'\u263A');
-    EXPECT_EQ(cp437ToUnicode(127), U'\u2302');
-    EXPECT_EQ(cp437ToUnicode(0xB0), U'\u2591');
-    EXPECT_EQ(cp437ToUnicode(0xFF), U'\u00A0');
-    EXPECT_EQ(cp437ToUtf8("\x81" "ber"), "\xC3\xBC" "ber");
-    EXPECT_EQ(unicodeToCp437(U'\u20AC'), -1);
 }
