@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <map>
 
+#include "cli/TerminalProgress.h"
 #include "common/Cp437.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "common/Progress.h"
 #include "common/TextPosition.h"
 #include "compiler/HelpCompiler.h"
+#include "compiler/LineReader.h"
+#include "helpfile/ColourMarks.h"
 #include "helpfile/HelpFile.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace quillon {
 
@@ -21,6 +25,25 @@ std::string forPeople(const std::string& cp437) { return cp437TextToUtf8(cp437);
 int usageError(const char* text) {
   std::fprintf(stderr, "quillon: %s\n", text);
   return 2;
+}
+
+}  // namespace
+
+namespace {
+
+// A diagnostic on standard error, as compilers write them.
+void diagnostic(const std::string& file, int64_t position, const std::string& what) {
+  LineColumn lc = lineColumnInFile(file, position);
+  std::fprintf(stderr, "%s:%ld:%ld: %s\n", file.c_str(), lc.line, lc.column, forPeople(what).c_str());
+}
+
+// About a whole file (an output, a file that is no source).
+void fileDiagnostic(const std::string& file, const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", file.c_str(), forPeople(what).c_str());
+}
+
+std::string errorText(int code, const std::string& message) {
+  return "error " + std::to_string(code) + ": " + message;
 }
 
 }  // namespace
@@ -46,61 +69,57 @@ int runHcVerb(const std::vector<std::string>& args) {
   PathParts parts = splitPath(source);
   target.name = parts.name;
   target.directory = parts.dir.empty() ? "." : parts.dir;
-  if (!fileExists(source)) {
-    std::printf("%s:1:1: error %d: %s\n", source.c_str(), ecFindStream, compilerMessage(ecFindStream).c_str());
-    return 1;
+  {
+    // Refused before the compile starts, so that nothing of before is touched.
+    RegularFile f = openRegularFile(source, kMaxSourceFileSize);
+    if (f.status != ReadStatus::ok) {
+      diagnostic(source, 0, errorText(ecFindStream, compilerMessage(ecFindStream)));
+      if (f.status != ReadStatus::missing) fileDiagnostic(source, std::string("note: ") + readStatusText(f.status));
+      return 1;
+    }
   }
 
-  NoProgress progress;
+  TerminalProgress progress(stderr);
   CompileResult r = compileHelp(target, options, 0, progress);
-  for (const UnresolvedReference& u : r.unresolved) {
-    LineColumn lc = lineColumnInFile(u.file, u.filePosition);
-    std::printf("%s:%ld:%ld: warning %d: %s: %s\n", u.file.c_str(), lc.line, lc.column, wcUnresolvedForward,
-                compilerMessage(wcUnresolvedForward).c_str(), forPeople(u.name).c_str());
-  }
+  progress.close();
+  for (const UnresolvedReference& u : r.unresolved)
+    diagnostic(u.file, u.filePosition,
+               "warning " + std::to_string(wcUnresolvedForward) + ": " + compilerMessage(wcUnresolvedForward) + ": " +
+                   u.name);
   if (r.fatal()) {
     std::string file = r.errorFile.empty() ? source : r.errorFile;
-    LineColumn lc = lineColumnInFile(file, r.errorPosition);
-    std::printf("%s:%ld:%ld: error %d: %s\n", file.c_str(), lc.line, lc.column, r.status,
-                forPeople(r.message()).c_str());
+    if (r.outputFailed) fileDiagnostic(file, errorText(r.status, r.message()));
+    else diagnostic(file, r.errorPosition, errorText(r.status, r.message()));
+    if (!r.note.empty()) fileDiagnostic(r.noteFile.empty() ? file : r.noteFile, "note: " + r.note);
     return 1;
   }
-  if (r.status == wcIncludeNotFound) {
-    LineColumn lc = lineColumnInFile(r.errorFile, r.errorPosition);
-    std::printf("%s:%ld:%ld: warning %d: %s\n", r.errorFile.c_str(), lc.line, lc.column, r.status,
-                forPeople(r.message()).c_str());
-  }
+  if (r.status == wcIncludeNotFound)
+    diagnostic(r.errorFile, r.errorPosition, "warning " + std::to_string(r.status) + ": " + r.message());
   // The statistics window's lines, without the prompt to press a key.
   std::string stats = plainStatusText(statisticsText(r));
   size_t last = stats.rfind('\n');
   if (last != std::string::npos) stats.erase(last);
   while (!stats.empty() && stats.back() == '\n') stats.pop_back();
   std::printf("%s\n", forPeople(stats).c_str());
-  return 0;
+  // The help file and constants are in place; a copy that failed is still
+  // work asked for and not done.
+  std::fflush(stdout);
+  for (const CopyFailure& f : r.copyFailures) {
+    fileDiagnostic(f.target, errorText(f.code, compilerMessage(static_cast<uint16_t>(f.code))));
+    if (!f.detail.empty()) fileDiagnostic(f.target, "note: " + f.detail);
+  }
+  return r.copyFailures.empty() ? 0 : 1;
 }
 
 namespace {
 
-// A display line as the viewer shows it: colour marks hidden, "##" one "#".
+// A display line as the viewer shows it: colour marks hidden, "##" one "#",
+// hard spaces as blanks unless raw.
 std::string hideColourMarks(const std::string& line, bool raw) {
-  std::string out;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '#' && i + 1 < line.size()) {
-      char d = line[i + 1];
-      bool hex = (d >= '0' && d <= '9') || (d >= 'a' && d <= 'f') || (d >= 'A' && d <= 'F');
-      if (hex || d == '!') {
-        ++i;
-        continue;
-      }
-      if (d == '#') {
-        out += '#';
-        ++i;
-        continue;
-      }
-    }
-    out += (!raw && c == '\xff') ? ' ' : c;
-  }
+  std::string out = withoutColourMarks(line);
+  if (!raw)
+    for (char& c : out)
+      if (c == '\xff') c = ' ';
   return out;
 }
 
@@ -125,9 +144,11 @@ int runDumpVerb(const std::vector<std::string>& args) {
   auto text = [&](const std::string& s) { return raw ? s : forPeople(s); };
 
   int version = 0;
-  std::unique_ptr<THelpFile> help = openHelpFile(resolvePath(path), &version);
+  ReadStatus why = ReadStatus::ok;
+  std::unique_ptr<THelpFile> help = openHelpFile(path, &version, &why);
   if (!help) {
-    std::printf("%s: %s\n", path.c_str(), msg::kNotAHelpFile);
+    if (why == ReadStatus::ok) std::fprintf(stderr, "%s: %s\n", path.c_str(), msg::kNotAHelpFile);
+    else std::fprintf(stderr, "%s: %s\n", path.c_str(), readStatusText(why));
     return 1;
   }
   const THelpIndex& index = help->index();
@@ -148,7 +169,8 @@ int runDumpVerb(const std::vector<std::string>& args) {
     Stream* s = help->stream();
     std::unique_ptr<THelpTopic> topic = help->readTopicAt(pos);
     if (!topic) {
-      std::printf("%s: the topic at %d cannot be read\n", path.c_str(), pos);
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s: the topic at %d cannot be read\n", path.c_str(), pos);
       exitCode = 1;
       break;
     }

@@ -1,6 +1,9 @@
 #include "common/TextPosition.h"
 
-#include "platform/Paths.h"
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/RegularFile.h"
 
 namespace quillon {
 
@@ -24,9 +27,42 @@ LineColumn lineColumnAt(const std::string& text, int64_t position) {
 }
 
 LineColumn lineColumnInFile(const std::string& path, int64_t position) {
-  std::string text;
-  if (!readFile(path, text)) return {};
-  return lineColumnAt(text, position);
+  // Read up to the position only, a buffer at a time, so that a long line
+  // costs no memory.
+  RegularFile f = openRegularFile(path, INT64_MAX, 65536);
+  if (f.status != ReadStatus::ok) return {};
+  LineColumn lc;
+  const int64_t end = std::clamp<int64_t>(position, 0, f.size);
+  int64_t at = 0, lineStart = 0;
+  bool afterCR = false, done = false;
+  while (!done) {
+    auto [data, n] = f.stream->readView();
+    if (n == 0) break;
+    size_t k = 0;
+    for (; k < n; ++k, ++at) {
+      const unsigned char c = data[k];
+      if (at == end) {
+        // The LF of a CR LF that the position splits belongs to the line
+        // end before it.
+        if (afterCR && c == '\n') lineStart = at + 1;
+        done = true;
+        break;
+      }
+      if (afterCR && c == '\n') {
+        lineStart = at + 1;
+        afterCR = false;
+        continue;
+      }
+      afterCR = c == '\r';
+      if (c == '\r' || c == '\n') {
+        ++lc.line;
+        lineStart = at + 1;
+      }
+    }
+    f.stream->consume(k);
+  }
+  lc.column = static_cast<long>(end >= lineStart ? end - lineStart : 0) + 1;
+  return lc;
 }
 
 }  // namespace quillon

@@ -1,6 +1,6 @@
 #pragma once
-// Line and column of a byte position in a text with CR LF (or CR) line ends,
-// both counted from 1, for diagnostics like FILE:LINE:COLUMN.
+// Line and column of a byte position in a text with CR LF, CR or LF line
+// ends, both counted from 1, for diagnostics like FILE:LINE:COLUMN.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,8 @@ struct LineColumn {
 };
 
 LineColumn lineColumnAt(const std::string& text, int64_t position);
-// Reads the file; line 1 column 1 when it cannot be read.
+// Reads the file up to the position, streaming (a long line costs no
+// memory); line 1 column 1 when it is no regular file or cannot be read.
 LineColumn lineColumnInFile(const std::string& path, int64_t position);
 
 }  // namespace quillon

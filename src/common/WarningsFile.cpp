@@ -1,17 +1,39 @@
 #include "common/WarningsFile.h"
 
+#include "common/FileErrors.h"
+#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace quillon {
+
+namespace {
+
+int failed(int code, const char* why, std::string* detail) {
+  if (detail) *detail = why;
+  return code;
+}
+
+// Reads the file for a rewrite; a missing one reads as empty when allowed.
+int readForRewrite(const std::string& path, bool missingIsEmpty, std::string& content, std::string* detail) {
+  ReadStatus rs = readRegularFile(path, kMaxWarningsFileSize, content);
+  if (rs == ReadStatus::ok || (rs == ReadStatus::missing && missingIsEmpty)) return 0;
+  return failed(streamErrorOf(rs), readStatusText(rs), detail);
+}
+
+int rewrite(const std::string& path, const std::string& content, std::string* detail) {
+  ReplaceStatus st = replaceFileContent(path, content);
+  if (st == ReplaceStatus::ok) return 0;
+  return failed(streamErrorOf(st), replaceStatusText(st), detail);
+}
+
+}  // namespace
 
 std::string warningsFilePath(const std::string& projectDir) {
   return resolvePath(joinPath(projectDir, "warning.map"));
 }
 
-int removeWarningsSection(const std::string& projectDir, const std::string& header) {
-  std::string path = warningsFilePath(projectDir);
-  std::string content;
-  if (!readFile(path, content)) return stOpenError;
+std::string withoutWarningsSection(const std::string& content, const std::string& header) {
   std::string out;
   out.reserve(content.size());
   bool skipping = false;
@@ -26,11 +48,11 @@ int removeWarningsSection(const std::string& projectDir, const std::string& head
       next = end + 1;
       if (next < content.size() && content[next] == '\n') ++next;
     }
-    std::string line = content.substr(i, end - i);
     // A lone LF inside a line stays part of it, as a line reader would keep it.
-    if (line.find(header) != std::string::npos) {
+    std::string_view line(content.data() + i, end - i);
+    if (line.find(header) != std::string_view::npos) {
       skipping = true;
-    } else if (skipping && line.find("[**") != std::string::npos) {
+    } else if (skipping && line.find("[**") != std::string_view::npos) {
       skipping = false;
     }
     if (!skipping) {
@@ -39,18 +61,28 @@ int removeWarningsSection(const std::string& projectDir, const std::string& head
     }
     i = next;
   }
-  if (!writeFileAtomically(path, out)) return stCreateError;
-  return 0;
+  return out;
 }
 
-std::unique_ptr<FileStream> appendWarningsSection(const std::string& projectDir,
-                                                  const std::string& header, bool blankBefore) {
-  std::string path = warningsFilePath(projectDir);
-  auto f = std::make_unique<FileStream>(path, FileStream::Append, 4096);
-  if (!f->isOpen()) f = std::make_unique<FileStream>(path, FileStream::Create, 4096);
-  if (blankBefore) f->writeString("\r\n");
-  f->writeString(header + "\r\n\r\n");
-  return f;
+int removeWarningsSection(const std::string& projectDir, const std::string& header, std::string* detail) {
+  const std::string path = warningsFilePath(projectDir);
+  std::string content;
+  if (int code = readForRewrite(path, false, content, detail)) return code;
+  std::string out = withoutWarningsSection(content, header);
+  if (out == content) return 0;  // nothing to drop: no rewrite
+  return rewrite(path, out, detail);
+}
+
+int renewWarningsSection(const std::string& projectDir, const std::string& header, bool blankBefore,
+                         const std::string& lines, std::string* detail) {
+  const std::string path = warningsFilePath(projectDir);
+  std::string content;
+  if (int code = readForRewrite(path, true, content, detail)) return code;
+  std::string out = withoutWarningsSection(content, header);
+  if (blankBefore) out += "\r\n";
+  out += header + "\r\n\r\n";
+  out += lines;
+  return rewrite(path, out, detail);
 }
 
 }  // namespace quillon

@@ -26,6 +26,12 @@ struct CompileState {
   bool errorPositionSet = false;
   std::string errorFile;
   std::string errorArgument;
+  // A file the message is about and why, when the message alone does not
+  // say (an include file that is a directory, an output that cannot be
+  // written).
+  std::string noteFile;
+  std::string note;
+  bool outputFailed = false;  // the message is that of writing an output
 
   int64_t accumulatedSize = 0;  // sizes of the include files finished so far
   uint16_t firstCounter = 0, firstStart = 0;
@@ -46,6 +52,13 @@ struct CompileState {
   void raiseAt(uint16_t code, int64_t column) {
     raise(code);
     addOffset(column);
+  }
+  // Records a fatal message about a file that cannot be read or written,
+  // with the reason as a note.
+  void raiseFor(uint16_t code, const std::string& file, const std::string& why) {
+    raise(code);
+    noteFile = file;
+    note = why;
   }
 
   // The status window's text after a topic header or on a line with links.

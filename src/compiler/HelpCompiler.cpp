@@ -10,7 +10,10 @@
 #include "helpfile/HelpFile.h"
 #include "platform/Paths.h"
 #include "common/CopyTargets.h"
+#include "common/FileErrors.h"
 #include "common/WarningsFile.h"
+#include "platform/FileReplacement.h"
+#include "platform/RegularFile.h"
 
 namespace quillon {
 
@@ -66,6 +69,14 @@ std::string statisticsText(const CompileResult& r) {
 
 namespace {
 
+// An output of the compile, written into a temporary file beside it and put
+// in place only when the whole compile has succeeded.
+struct PendingOutput {
+  std::string path;  // as the messages name it
+  std::unique_ptr<FileReplacement> file;
+  Stream& stream() { return *file->stream(); }
+};
+
 class CompilePass {
  public:
   CompilePass(const CompileTarget& target, CompilerOptions& options, uint32_t expected, Progress& progress)
@@ -80,7 +91,8 @@ class CompilePass {
   std::string path(const std::string& ext) const {
     return resolvePath(joinPath(target_.directory, target_.name + ext));
   }
-  void processText(THelpFile& help);
+  std::string indexPagePath() const { return resolvePath(joinPath(target_.directory, "TO_INDEX.IC")); }
+  void processText(THelpFile& help, Stream& constants);
   void readTopic(THelpFile& help);
   void skipEmptyLines() {
     for (;;) {
@@ -94,6 +106,34 @@ class CompilePass {
   void checkStream(Stream& s) {
     if (!s.ok() && !state_.fatal()) state_.raise(static_cast<uint16_t>(s.status()));
   }
+  // An output that cannot be written: the message names it, and the old
+  // outputs stay as they were.
+  void outputFailure(const std::string& file, int code, const std::string& why) {
+    if (state_.fatal()) return;
+    state_.status = static_cast<uint16_t>(code);
+    state_.errorFile = file;
+    state_.errorPosition = 0;
+    state_.errorPositionSet = false;
+    state_.noteFile = file;
+    state_.note = why;
+    state_.outputFailed = true;
+  }
+  bool prepare(PendingOutput& out, const std::string& file) {
+    out.path = file;
+    out.file = std::make_unique<FileReplacement>(file);
+    if (out.file->status() == ReplaceStatus::ok) return true;
+    outputFailure(file, streamErrorOf(out.file->status()), replaceStatusText(out.file->status()));
+    return false;
+  }
+  bool written(PendingOutput& out) {
+    Stream& s = out.stream();
+    s.flush();
+    if (s.ok()) return true;
+    outputFailure(out.path, s.status(), replaceStatusText(ReplaceStatus::writeFailed));
+    return false;
+  }
+  void prepareSideFiles();
+  void commitOutputs();
 
   const CompileTarget& target_;
   CompileState state_;
@@ -101,9 +141,10 @@ class CompilePass {
   TopicReader topics_;
   ReferenceTable refs_;
   TopicNumbering numbering_;
-  std::unique_ptr<FileStream> constants_;
   std::vector<LinkNode> links_;  // of the topic being read
   std::vector<UnresolvedReference> unresolved_;
+  std::string warningLines_;
+  PendingOutput help_, constants_, warnings_, indexPage_;
 };
 
 void CompilePass::readTopic(THelpFile& help) {
@@ -166,7 +207,7 @@ void CompilePass::readTopic(THelpFile& help) {
   state_.currentTopicName.clear();
 }
 
-void CompilePass::processText(THelpFile& help) {
+void CompilePass::processText(THelpFile& help, Stream& constants) {
   while (reader_.level() > 0) {
     if (reader_.levelEnded() || state_.fatal()) {
       state_.accumulatedSize += reader_.closeLevel();
@@ -176,15 +217,51 @@ void CompilePass::processText(THelpFile& help) {
     readTopic(help);
   }
   if (Stream* hs = help.stream()) refs_.applyPatches(*hs);
-  if (!state_.fatal()) {
-    refs_.writeConstants(*constants_, path(".PAS"), target_.directory, &unresolved_);
-    checkStream(*constants_);
-    if (!state_.fatal() && reader_.indexLinesRead()) {
-      std::string page = indexPageText(reader_.indexEntries(), state_.options);
-      if (!writeFileAtomically(resolvePath(joinPath(target_.directory, "TO_INDEX.IC")), page))
-        state_.raise(ecCreateStream);
+  if (!state_.fatal()) refs_.writeConstants(constants, path(".PAS"), warningLines_, &unresolved_);
+}
+
+// The compiler's section of warning.map and the index page, each prepared
+// in full beside its file.
+void CompilePass::prepareSideFiles() {
+  std::string old;
+  const std::string mapPath = warningsFilePath(target_.directory);
+  ReadStatus rs = readRegularFile(mapPath, kMaxWarningsFileSize, old);
+  if (rs != ReadStatus::ok && rs != ReadStatus::missing) {
+    outputFailure(mapPath, streamErrorOf(rs), readStatusText(rs));
+    return;
+  }
+  // The old section goes here too, should its removal at the start have
+  // failed: never two sections of the compiler.
+  std::string text = withoutWarningsSection(old, msg::kHelpCompilerSection);
+  text += std::string(msg::kHelpCompilerSection) + "\r\n\r\n" + warningLines_;
+  if (!prepare(warnings_, mapPath)) return;
+  warnings_.stream().writeString(text);
+  if (!written(warnings_)) return;
+
+  if (reader_.indexLinesRead()) {
+    if (!prepare(indexPage_, indexPagePath())) return;
+    indexPage_.stream().writeString(indexPageText(reader_.indexEntries(), state_.options));
+    written(indexPage_);
+  }
+}
+
+void CompilePass::commitOutputs() {
+  for (PendingOutput* out : {&help_, &constants_, &warnings_, &indexPage_}) {
+    if (!out->file) continue;
+    ReplaceStatus st = out->file->commit();
+    if (st != ReplaceStatus::ok) {
+      outputFailure(out->path, streamErrorOf(st), replaceStatusText(st));
+      return;
     }
   }
+}
+
+// An error in the source leaves no help file or constants that would not
+// match it. Through a link the file it names goes, so that the next compile
+// writes through the link again.
+void removeOutput(const std::string& file) {
+  std::string target = replacementTarget(file);
+  if (!target.empty() && fileExists(target)) removeFile(target);
 }
 
 CompileResult CompilePass::run(int32_t& checksumBefore) {
@@ -195,40 +272,41 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   state_.secondCounter = state_.secondStart = o.secondStart;
 
   std::string helpPath = path(".HLP"), constPath = path(".PAS");
-  checksumBefore = indexPageChecksum(joinPath(target_.directory, "TO_INDEX.IC"));
+  checksumBefore = indexPageChecksum(indexPagePath());
+  // A failure here shows when the section is renewed at the end.
   removeWarningsSection(target_.directory, msg::kHelpCompilerSection);
 
   CompileResult r;
   int64_t helpSize = 0;
-  if (reader_.openMain(path(".TXT"))) {
-    constants_ = std::make_unique<FileStream>(constPath, FileStream::Create, 5120);
-    auto helpStream = std::make_unique<FileStream>(helpPath, FileStream::Create, kStreamBuffer);
-    if (!constants_->ok()) {
-      state_.raise(ecCreateStream);
-    } else if (!helpStream->ok()) {
-      state_.raise(ecCreateStream);
-    } else {
-      THelpFile help(std::move(helpStream));
-      help.writeOptions.compress = o.compressedHelp;
-      processText(help);
-      Stream* hs = help.stream();
-      if (hs) checkStream(*hs);
-      r.uncompressedSize = help.writeOptions.uncompressedSize;
-      r.writtenSize = help.writeOptions.writtenSize;
-      int status = help.done();
-      if (status != 0 && !state_.fatal()) state_.raise(static_cast<uint16_t>(status));
+  if (reader_.openMain(path(".TXT")) && prepare(help_, helpPath) && prepare(constants_, constPath)) {
+    THelpFile help(help_.stream());
+    help.writeOptions.compress = o.compressedHelp;
+    processText(help, constants_.stream());
+    if (Stream* hs = help.stream()) checkStream(*hs);
+    r.uncompressedSize = help.writeOptions.uncompressedSize;
+    r.writtenSize = help.writeOptions.writtenSize;
+    int status = help.done();
+    if (!state_.fatal()) {
+      if (status != stOk) outputFailure(helpPath, status, replaceStatusText(ReplaceStatus::writeFailed));
+      else if (written(constants_)) prepareSideFiles();
     }
-    if (constants_->close() != 0 && !state_.fatal()) state_.raise(static_cast<uint16_t>(constants_->status()));
-    constants_.reset();
+    helpSize = help_.stream().size();
+    if (!state_.fatal()) commitOutputs();
   }
   r.includeLevelLeft = reader_.level();
   while (reader_.level() > 0) reader_.closeLevel();
+  // Temporary files of outputs not put in place go.
+  help_.file.reset();
+  constants_.file.reset();
+  warnings_.file.reset();
+  indexPage_.file.reset();
   if (state_.fatal()) {
-    removeFile(helpPath);
-    removeFile(constPath);
+    if (!state_.outputFailed) {
+      removeOutput(helpPath);
+      removeOutput(constPath);
+    }
+    helpSize = 0;
   } else {
-    helpSize = fileSize(helpPath);
-    if (helpSize < 0) helpSize = 0;
     r.uncompressedSize += static_cast<uint32_t>(helpSize) - r.writtenSize;
     r.writtenSize = static_cast<uint32_t>(helpSize);
   }
@@ -239,6 +317,9 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   r.errorPosition = static_cast<int32_t>(state_.errorPosition);
   r.errorFile = state_.errorFile;
   r.errorArgument = state_.errorArgument;
+  r.noteFile = state_.noteFile;
+  r.note = state_.note;
+  r.outputFailed = state_.outputFailed;
   r.lines = state_.lines;
   r.pages = state_.pages;
   r.warnings = state_.warnings;
@@ -256,15 +337,17 @@ CompileResult compileHelp(const CompileTarget& target, CompilerOptions& options,
   CompileResult r = CompilePass(target, options, expectedTopics, progress).run(before);
   r.passes = 1;
   if (options.compileTwice && !r.fatal()) {
-    int32_t after = indexPageChecksum(joinPath(target.directory, "TO_INDEX.IC"));
+    int32_t after = indexPageChecksum(resolvePath(joinPath(target.directory, "TO_INDEX.IC")));
     if (after != before) {
       r = CompilePass(target, options, expectedTopics, progress).run(before);
       r.passes = 2;
     }
   }
   if (!r.fatal()) {
-    copyToTargets(joinPath(target.directory, target.name + ".HLP"), target.copyHelpDirs, true);
-    copyToTargets(joinPath(target.directory, target.name + ".PAS"), target.copySymbolDirs, true);
+    r.copyFailures = copyToTargets(joinPath(target.directory, target.name + ".HLP"), target.copyHelpDirs, true);
+    std::vector<CopyFailure> more =
+        copyToTargets(joinPath(target.directory, target.name + ".PAS"), target.copySymbolDirs, true);
+    r.copyFailures.insert(r.copyFailures.end(), more.begin(), more.end());
   }
   return r;
 }

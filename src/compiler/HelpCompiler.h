@@ -2,12 +2,17 @@
 // One compile of a help project: the include list <dir>/<name>.TXT becomes
 // <dir>/<name>.HLP, the context constants <dir>/<name>.PAS, the compiler's
 // section of <dir>/warning.map and, when index entries were met,
-// <dir>/TO_INDEX.IC.
+// <dir>/TO_INDEX.IC. The outputs are written into temporary files beside
+// them and put in place together at the end, so that an interrupted or
+// failed compile never leaves one half written. An error in the source
+// removes the help file and the constants (they would not match it); an
+// output that cannot be written leaves all the old outputs in place.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/CopyTargets.h"
 #include "common/Progress.h"
 #include "compiler/CompilerOptions.h"
 
@@ -33,6 +38,11 @@ struct CompileResult {
   int32_t errorPosition = 0;    // byte position in errorFile
   std::string errorFile;        // the file being read when the message was raised
   std::string errorArgument;    // completes message 108
+  std::string noteFile;         // a file the message is about (an include, an output)
+  std::string note;             // and why, when the message alone does not say
+  // The message is that of an output that could not be written: the help
+  // file, constants, warnings and index page of before are all kept.
+  bool outputFailed = false;
   int includeLevelLeft = 0;
   uint32_t lines = 0;
   uint32_t pages = 0;
@@ -43,6 +53,7 @@ struct CompileResult {
   bool compressed = false;
   int passes = 0;
   std::vector<UnresolvedReference> unresolved;  // in table order
+  std::vector<CopyFailure> copyFailures;        // copies to the target directories that failed
   bool fatal() const { return status >= 1 && status <= 1000; }
   std::string message() const;  // the message text of the status code
 };

@@ -2,6 +2,7 @@
 
 #include "common/CaseConversion.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
 namespace quillon {
@@ -58,10 +59,14 @@ std::string indexPageText(const IndexEntryList& entries, const CompilerOptions& 
 }
 
 int32_t indexPageChecksum(const std::string& path) {
-  FileStream f(resolvePath(path), FileStream::Read, 5120);
-  if (!f.ok()) return -1;
+  // Anything but a regular file counts as unreadable: a FIFO would hang the
+  // compile, a device feed it without end.
+  RegularFile file = openRegularFile(path, kMaxSourceFileSize, 5120);
+  if (file.status != ReadStatus::ok) return -1;
+  FileStream& f = *file.stream;
   uint32_t s = 0, k = 0;
-  for (int b; (b = f.readByte()) >= 0;) {
+  int64_t left = file.size;  // no further than its size when opened
+  for (int b; left-- > 0 && (b = f.readByte()) >= 0;) {
     ++k;
     s = ((s & 0x6FFFFFFFu) + static_cast<uint32_t>(b) * k) & 0x7FFFFFFFu;
   }

@@ -6,6 +6,7 @@
 #include "common/Numbers.h"
 #include "compiler/SourceTokens.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace quillon {
 
@@ -55,19 +56,23 @@ LineReader::~LineReader() {
 }
 
 bool LineReader::openMain(const std::string& path) {
-  auto stream = std::make_unique<FileStream>(resolvePath(path), FileStream::Read, kStreamBuffer);
-  if (!stream->ok()) {
-    state_.raise(stream->status());
+  RegularFile f = openRegularFile(path, kMaxSourceFileSize, kStreamBuffer);
+  if (f.status != ReadStatus::ok) {
+    state_.raiseFor(ecFindStream, path, f.status == ReadStatus::missing ? std::string() : readStatusText(f.status));
+    state_.errorFile = path;
     return false;
   }
   state_.files.push_back(path);
-  levels_.push_back(Level{std::move(stream), path, false, static_cast<int>(state_.files.size() - 1)});
+  levels_.push_back(Level{std::move(f.stream), path, false, static_cast<int>(state_.files.size() - 1)});
   lineStart_ = 0;
   return true;
 }
 
 bool LineReader::levelEnded() const {
   if (levels_.empty()) return true;
+  // A topic header on the file's last line was read ahead and pushed back:
+  // it still starts a topic.
+  if (hasPushBack_ && pushBack_ != kEndOfText) return false;
   const Level& l = levels_.back();
   return l.ended || !l.stream->ok() || l.stream->atEnd();
 }
@@ -102,8 +107,14 @@ bool LineReader::readPhysicalLine(std::string& line) {
     auto [data, avail] = s.readView();
     if (avail == 0) break;
     size_t want = std::min(avail, kMaxLineLength - taken);
-    const void* cr = std::memchr(data, '\r', want);
-    size_t n = cr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - data) : want;
+    // A line ends at a CR (with or without an LF after it) or at an LF
+    // alone, so that a source written with LF line ends reads as the same
+    // source with CR LF.
+    const auto* lf = static_cast<const unsigned char*>(std::memchr(data, '\n', want));
+    const size_t beforeLf = lf ? static_cast<size_t>(lf - data) : want;
+    const auto* cr = static_cast<const unsigned char*>(std::memchr(data, '\r', beforeLf));
+    const unsigned char* lineEnd = cr ? cr : lf;
+    size_t n = lineEnd ? static_cast<size_t>(lineEnd - data) : want;
     line.append(reinterpret_cast<const char*>(data), n);
     // An or over the whole piece, which the compiler runs on whole vectors.
     unsigned marker = 0;
@@ -112,14 +123,16 @@ bool LineReader::readPhysicalLine(std::string& line) {
     s.consume(n);
     taken += n;
     consumed += static_cast<int64_t>(n);
-    if (cr) {
+    if (lineEnd) {
       s.consume(1);
       ++consumed;
       // CR LF, or a CR alone.
-      auto [next, more] = s.readView();
-      if (more > 0 && next[0] == '\n') {
-        s.consume(1);
-        ++consumed;
+      if (cr) {
+        auto [next, more] = s.readView();
+        if (more > 0 && next[0] == '\n') {
+          s.consume(1);
+          ++consumed;
+        }
       }
       break;
     }
@@ -323,8 +336,9 @@ void LineReader::applyDirective(std::string& line) {
 }
 
 void LineReader::openInclude(const std::string& name) {
-  std::string path = resolvePath(name);
-  if (name.empty() || !fileExists(path)) {
+  RegularFile f;
+  if (!name.empty()) f = openRegularFile(name, kMaxSourceFileSize, kStreamBuffer);
+  if (f.status == ReadStatus::missing) {
     state_.raise(wcIncludeNotFound);
     return;
   }
@@ -332,13 +346,14 @@ void LineReader::openInclude(const std::string& name) {
     state_.raise(ecTooManyIncludes);
     return;
   }
-  auto stream = std::make_unique<FileStream>(path, FileStream::Read, kStreamBuffer);
-  if (!stream->ok()) {
-    state_.raise(stream->status());
+  if (f.status != ReadStatus::ok) {
+    // A directory, device or FIFO is there but is no source: it would hang
+    // the compile or feed it without end.
+    state_.raiseFor(ecFindStream, name, readStatusText(f.status));
     return;
   }
   state_.files.push_back(name);
-  levels_.push_back(Level{std::move(stream), name, false, static_cast<int>(state_.files.size() - 1)});
+  levels_.push_back(Level{std::move(f.stream), name, false, static_cast<int>(state_.files.size() - 1)});
   lineStart_ = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the help source files into logical lines: reads physical lines
-// through a stack of include files, hides lines of skip directives, turns
+// (ended by CR LF, a CR alone or an LF alone) through a stack of include
+// files, hides lines of skip directives, turns
 // "\ " into hard spaces, filters colour marks, carries out the compiler's
 // directives and drops comment lines.
 
@@ -23,6 +24,8 @@ inline constexpr size_t kStreamBuffer = 65536;
 // The line that stands for the end of the text.
 inline const std::string kEndOfText(1, '\x1a');
 inline constexpr int kMaxIncludeLevels = 5;
+// Positions in a source file are signed 32-bit numbers.
+inline constexpr int64_t kMaxSourceFileSize = 0x7FFFFFFF;
 inline constexpr size_t kMaxLineLength = 253;
 
 // Index entries: sorted without regard to case, no duplicates.
@@ -43,7 +46,7 @@ class LineReader {
   ~LineReader();
 
   // Opens the file the compile starts on as level 1; false (and status 102)
-  // when it cannot be opened.
+  // when it cannot be opened or is no regular file.
   bool openMain(const std::string& path);
 
   // The next logical line; valid until the next call.
@@ -55,7 +58,8 @@ class LineReader {
   bool hasPushBack() const { return hasPushBack_; }
 
   int level() const { return static_cast<int>(levels_.size()); }
-  // The current level's stream has ended (or was ended by ".HELPEND").
+  // The current level's stream has ended (or was ended by ".HELPEND") and
+  // no line read from it waits in the push-back slot.
   bool levelEnded() const;
   // Closes the current level; returns its size (its final line position).
   int64_t closeLevel();

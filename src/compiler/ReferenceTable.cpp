@@ -7,7 +7,6 @@
 #include "compiler/HelpCompiler.h"
 #include "helpfile/HelpFile.h"
 #include "platform/Paths.h"
-#include "common/WarningsFile.h"
 
 namespace quillon {
 
@@ -153,10 +152,8 @@ std::vector<const Reference*> ReferenceTable::sorted() const {
   return out;
 }
 
-void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPath,
-                                    const std::string& projectDir,
+void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPath, std::string& warningLines,
                                     std::vector<UnresolvedReference>* unresolved) {
-  auto warnings = appendWarningsSection(projectDir, msg::kHelpCompilerSection, false);
   PathParts parts = splitPath(constantsPath);
   const CompilerOptions& o = state_.options;
   int tab = o.topicTab > 999 ? 999 : o.topicTab;
@@ -183,8 +180,8 @@ void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPat
       out.writeString(line);
     } else {
       uint32_t pos = static_cast<uint32_t>(r->sourcePosition);
-      warnings->writeString(std::string(msg::kUnresolvedTopicLine) + "\"" + r->name + "\" at " +
-                            std::to_string(r->sourcePosition) + " ($" + hexText(pos, 2) + ")\r\n");
+      warningLines += std::string(msg::kUnresolvedTopicLine) + "\"" + r->name + "\" at " +
+                      std::to_string(r->sourcePosition) + " ($" + hexText(pos, 2) + ")\r\n";
       state_.raise(wcUnresolvedForward);
       ++state_.warnings;
       if (unresolved) {
@@ -195,7 +192,6 @@ void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPat
   }
   if (o.createInclude) out.writeString("\r\n\r\n\r\n");
   else out.writeString("\r\nimplementation\r\n\r\nend.\r\n");
-  warnings->close();
 }
 
 }  // namespace quillon

@@ -53,8 +53,9 @@ class ReferenceTable {
   bool numberTaken(uint16_t n) const { return taken_[n]; }
   bool empty() const { return refs_.empty(); }
 
-  // The context-constant file and the compiler's warnings lines.
-  void writeConstants(Stream& out, const std::string& constantsPath, const std::string& projectDir,
+  // The context-constant file, and the compiler's lines for its section of
+  // the warnings file (one per unresolved reference) into warningLines.
+  void writeConstants(Stream& out, const std::string& constantsPath, std::string& warningLines,
                       std::vector<struct UnresolvedReference>* unresolved);
 
   // All references, sorted by name without regard to case.

@@ -2,12 +2,20 @@
 
 #include "helpfile/HelpFile.h"
 
+#include <vector>
+
 #include "common/Messages.h"
 
 namespace quillon {
 
 THelpFile::THelpFile(std::unique_ptr<Stream> stream, Layout layout)
-    : stream_(std::move(stream)), layout_(layout) {
+    : owned_(std::move(stream)), stream_(owned_.get()), layout_(layout) {
+  readHeaderAndIndex();
+}
+
+THelpFile::THelpFile(Stream& stream) : stream_(&stream), layout_(Version70) { readHeaderAndIndex(); }
+
+void THelpFile::readHeaderAndIndex() {
   bool isHelpFile = false;
   if (stream_ && stream_->ok() && stream_->size() > 4) {
     stream_->seek(0);
@@ -103,42 +111,84 @@ int THelpFile::done() {
     s.writeI32(indexPos_);
   }
   int status;
-  if (auto* file = dynamic_cast<FileStream*>(stream_.get())) {
+  auto* file = dynamic_cast<FileStream*>(owned_.get());
+  if (file) {
     status = file->close();
   } else {
     s.flush();
     status = s.status();
   }
-  stream_.reset();
+  stream_ = nullptr;
+  owned_.reset();
   index_ = THelpIndex();
   modified_ = false;
   written_ = false;
   return status;
 }
 
-int helpFileVersion(const std::string& path) {
-  auto file = std::make_unique<FileStream>(path, FileStream::Read);
-  if (!file->isOpen()) return 0;
-  const int64_t size = file->size();
-  THelpFile help(std::move(file));
-  if (help.modified() || !help.indexPresent()) return 0;
-  const THelpIndex& index = help.index();
-  if (index.damaged()) return 60;
-  for (int slot = 0; slot < index.used(); ++slot) {
-    const int32_t pos = index.positionAt(slot);
-    if (pos != -1 && (pos < 0 || pos > size)) return 60;
-  }
-  return 70;
+namespace {
+
+int32_t get32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
-std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version) {
+// The older index at indexPos: whole within the file, and every position
+// either none (0 or less) or between the header and the index.
+bool readsAsVersion60(Stream& s, int32_t indexPos, int64_t size) {
+  s.seek(static_cast<int64_t>(indexPos) + 2);
+  const uint16_t count = s.readU16();
+  if (!s.ok() || static_cast<int64_t>(indexPos) + 4 + int64_t{4} * count > size) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(count) * 4);
+  if (count > 0 && !s.readExact(raw.data(), raw.size())) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t pos = get32(raw.data() + i * 4);
+    if (pos > 0 && (pos < 12 || pos >= indexPos)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int helpFileVersion(Stream& s) {
+  if (!s.ok()) return 0;
+  const int64_t size = s.size();
+  if (size <= 4) return 0;
+  s.seek(0);
+  if (s.readU32() != kHelpFileMagic) return 0;
+  s.seek(8);
+  const int32_t indexPos = s.readI32();
+  if (!s.ok() || indexPos < 0 || static_cast<int64_t>(indexPos) + 2 > size) return 0;
+  s.seek(indexPos);
+  if (s.readU16() != kIndexTypeId || !s.ok()) return 0;
+  THelpIndex index;
+  index.load(s);
+  if (!s.ok()) return 0;
+  bool seventy = !index.damaged();
+  for (int slot = 0; seventy && slot < index.used(); ++slot) {
+    const int32_t pos = index.positionAt(slot);
+    if (pos != -1 && (pos < 0 || pos > size)) seventy = false;
+  }
+  if (seventy) return 70;
+  return readsAsVersion60(s, indexPos, size) ? 60 : 0;
+}
+
+int helpFileVersion(const std::string& path, ReadStatus* why) {
+  RegularFile f = openRegularFile(path, kMaxHelpFileSize);
+  if (why) *why = f.status;
+  if (f.status != ReadStatus::ok) return 0;
+  return helpFileVersion(*f.stream);
+}
+
+std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version, ReadStatus* why) {
   if (version) *version = 0;
-  const int v = helpFileVersion(path);
+  RegularFile f = openRegularFile(path, kMaxHelpFileSize);
+  if (why) *why = f.status;
+  if (f.status != ReadStatus::ok) return nullptr;
+  const int v = helpFileVersion(*f.stream);
   if (v == 0) return nullptr;
-  auto file = std::make_unique<FileStream>(path, FileStream::Read);
-  if (!file->isOpen()) return nullptr;
-  auto help = std::make_unique<THelpFile>(std::move(file), v == 60 ? THelpFile::Version60
-                                                                   : THelpFile::Version70);
+  auto help = std::make_unique<THelpFile>(std::move(f.stream), v == 60 ? THelpFile::Version60
+                                                                       : THelpFile::Version70);
   if (help->modified() || !help->indexPresent()) return nullptr;
   if (version) *version = v;
   return help;

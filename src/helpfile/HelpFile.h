@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
 namespace quillon {
@@ -152,6 +153,9 @@ class THelpFile {
   // Reads the header and the index, or starts a new, empty help file (then
   // modified() is true: a reader takes that as "not a help file").
   explicit THelpFile(std::unique_ptr<Stream> stream, Layout layout = Version70);
+  // A new help file written into a stream the caller keeps (the temporary
+  // file of a replacement): done() flushes it but leaves it open.
+  explicit THelpFile(Stream& stream);
   // Finishes the file as done() does when topics or index entries were added
   // and done() was not called; a file only read is left untouched.
   ~THelpFile();
@@ -176,13 +180,16 @@ class THelpFile {
   int32_t indexPosition() const { return indexPos_; }
   // False when the header named an index that could not be read as one.
   bool indexPresent() const { return indexPresent_; }
-  Stream* stream() { return stream_.get(); }
+  Stream* stream() { return stream_; }
 
   HelpWriteOptions writeOptions;
   CrossRefHandler crossRefHandler;  // empty: the array is written as it is
 
  private:
-  std::unique_ptr<Stream> stream_;
+  void readHeaderAndIndex();
+
+  std::unique_ptr<Stream> owned_;
+  Stream* stream_ = nullptr;  // owned_ or the caller's
   THelpIndex index_;
   int32_t indexPos_ = 12;
   bool modified_ = false;
@@ -192,9 +199,32 @@ class THelpFile {
   Layout layout_;
 };
 
-// 70, 60, or 0 when the file is not a help file.
-int helpFileVersion(const std::string& path);
-// Opens a help file of either version for reading; nullptr when it is not one.
-std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version = nullptr);
+// The largest help file there can be: its positions are signed 32-bit.
+inline constexpr int64_t kMaxHelpFileSize = 0x7FFFFFFF;
+
+// The version check, the one test of what a file holds that every reader
+// of help files uses (the viewer and context help, the dump verb, the link
+// analysis, the help file import), so that they all agree:
+//   70  the header begins with the magic and names an index object of type
+//       10001 whose arrays lie whole within the file, its capacity at
+//       least its used count, and every used slot's position -1 or within
+//       the file;
+//   60  otherwise, when the index read in the older layout (a slot count
+//       and that many positions after the type id) lies whole within the
+//       file and every position is 0 or less (no topic) or points between
+//       the header and the index;
+//    0  anything else: no magic, no index object where the header says, or
+//       a damaged file whose index fits neither layout (an index cut off
+//       by the end of the file is not taken for an older one).
+// The stream's position is left anywhere.
+int helpFileVersion(Stream& stream);
+// The same for a file: 0 also when it is missing, no regular file (a
+// directory, device or FIFO) or larger than kMaxHelpFileSize; `why` then
+// tells which.
+int helpFileVersion(const std::string& path, ReadStatus* why = nullptr);
+// Opens a help file of either version for reading, with the layout the
+// version check found; nullptr when it is no help file (version 0).
+std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version = nullptr,
+                                        ReadStatus* why = nullptr);
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "helpfile/ColourMarks.h"
 #include "helpfile/Compression.h"
 #include "helpfile/HelpFile.h"
 
@@ -30,10 +31,6 @@ size_t remainingIn(const Stream& s) {
 
 inline bool isBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
-inline bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // Bytes that make up the display line starting at offset of paragraph p
 // (including a trailing carriage return, which the line does not show).
 size_t wrapLength(const TParagraph& p, size_t offset, int width) {
@@ -52,20 +49,13 @@ size_t wrapLength(const TParagraph& p, size_t offset, int width) {
   // Colour marks take no room on screen, so they widen the line.
   size_t w = width > 0 ? static_cast<size_t>(width) : 0;
   for (size_t i = 0; i < w && i < 200 && offset + i + 1 < n;) {
-    if (t[offset + i] == '#') {
-      char c = t[offset + i + 1];
-      if (c == '!' || isHexDigit(c)) {
-        w += 2;
-        i += 2;
-        continue;
-      }
-      if (c == '#') {
-        w += 1;
-        i += 2;
-        continue;
-      }
+    const ColourMark m = readColourMark(t, offset + i);
+    if (m.kind == ColourMark::none) {
+      ++i;
+      continue;
     }
-    ++i;
+    w += m.length() - m.shown();
+    i += m.length();
   }
 
   size_t len = count;

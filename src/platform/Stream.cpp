@@ -94,6 +94,11 @@ FileStream::FileStream(const std::string& path, Mode mode, size_t bufferSize)
   }
 }
 
+FileStream::FileStream(int fd, const std::string& path, size_t bufferSize)
+    : path_(path), fd_(fd), buf_(bufferSize < 16 ? 16 : bufferSize) {
+  if (fd_ < 0) status_ = stOpenError;
+}
+
 FileStream::~FileStream() { close(); }
 
 bool FileStream::sync() {

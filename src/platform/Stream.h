@@ -96,6 +96,8 @@ class FileStream : public Stream {
   enum Mode { Read, Create, ReadWrite, Append };
   // Opens the file; on failure status() tells why (101 for Create, 102 otherwise).
   FileStream(const std::string& path, Mode mode, size_t bufferSize = 10240);
+  // Takes over a descriptor already opened for reading (the stream closes it).
+  FileStream(int fd, const std::string& path, size_t bufferSize = 10240);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;

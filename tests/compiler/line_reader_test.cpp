@@ -33,13 +33,10 @@ class LineReaderTest : public ::testing::Test {
 
 TEST_F(LineReaderTest, SplitsLongLinesAndAcceptsAllLineEnds) {
   std::string longLine(300, 'x');
-  auto lines = read(longLine + "\r\na\rb\nc\r\n");
-  // A lone LF is no line end; a lone CR is.
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].size(), 253u);
-  EXPECT_EQ(lines[1].size(), 47u);
-  EXPECT_EQ(lines[2], "a");
-  EXPECT_EQ(lines[3], "b\nc");
+  auto lines = read(longLine + "\r\na\rb\nc\r\n" + longLine + "\nd\n\re\n\nf");
+  // CR LF, a lone CR and a lone LF all end a line; LF CR is two line ends.
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(253, 'x'), std::string(47, 'x'), "a", "b", "c",
+                                             std::string(253, 'x'), std::string(47, 'x'), "d", "", "e", "", "f"}));
 }
 
 TEST_F(LineReaderTest, RemovesMarkerCharactersAndDropsComments) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Messages.h"
+#include "helpfile/ColourMarks.h"
 #include "tv/Program.h"
 
 namespace quillon {
@@ -10,34 +11,6 @@ namespace quillon {
 using namespace tv;
 
 namespace {
-
-bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
-
-// Colour marks ("#" + hex digit, "#!") hide two characters, "##" one.
-int hiddenBefore(const std::string& line, int column) {
-  int hidden = 0;
-  const int n = static_cast<int>(line.size());
-  for (int i = 0; i < column && i + 1 < n; ++i) {
-    if (line[i] != '#') continue;
-    const char next = line[i + 1];
-    if (next == '!' || isHexDigit(next)) {
-      hidden += 2;
-      ++i;
-    } else if (next == '#') {
-      hidden += 1;
-      ++i;
-    }
-  }
-  return hidden;
-}
 
 // Upper case of the letters a to z only, as link texts are compared.
 std::string upperAscii(std::string s) {
@@ -129,7 +102,7 @@ const std::vector<THelpViewer::LinkSpot>& THelpViewer::linkSpots() {
     spots_.clear();
     for (const CrossRefPlace& p : topic_->crossRefPlaces()) {
       const std::string line = topic_->getLine(p.line);
-      spots_.push_back(LinkSpot{p.line, p.column - hiddenBefore(line, p.column), p.length, p.ref});
+      spots_.push_back(LinkSpot{p.line, p.column - static_cast<int>(hiddenByColourMarks(line, static_cast<size_t>(p.column))), p.length, p.ref});
     }
     spotsWidth_ = topic_->width();
   }
@@ -140,21 +113,9 @@ std::string THelpViewer::linkText(const std::string& all, int link) const {
   const TCrossRef& r = topic_->crossRef(link);
   const size_t start = r.offset > 0 ? r.offset - 1u : 0u;
   if (start >= all.size()) return {};
-  const std::string raw = all.substr(start, r.length);
-  std::string shown;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c == '#' && i + 1 < raw.size()) {
-      const char next = raw[i + 1];
-      if (next == '!' || isHexDigit(next)) {
-        ++i;
-        continue;
-      }
-      if (next == '#') ++i;
-    }
+  std::string shown = withoutColourMarks(std::string_view(all).substr(start, r.length));
+  for (char& c : shown)
     if (c == '\xFF' || c == '\r' || c == '\n') c = ' ';
-    shown += c;
-  }
   return shown;
 }
 
@@ -177,20 +138,18 @@ void THelpViewer::draw() {
     int column = 0;
     for (size_t i = 0; i < line.size(); ++i) {
       const char c = line[i];
-      if (c == '#' && i + 1 < line.size()) {
-        const char next = line[i + 1];
-        if (isHexDigit(next)) {
-          if (applyMarks) color = static_cast<uint8_t>((color & 0xF0) | (colorMap[hexValue(next)] & 0x0F));
-          ++i;
-          continue;
-        }
-        if (next == '!') {
-          color = normal;
-          ++i;
-          continue;
-        }
-        if (next == '#') ++i;
+      const ColourMark m = readColourMark(line, i);
+      if (m.kind == ColourMark::colour) {
+        if (applyMarks) color = static_cast<uint8_t>((color & 0xF0) | (colorMap[m.index] & 0x0F));
+        ++i;
+        continue;
       }
+      if (m.kind == ColourMark::normal) {
+        color = normal;
+        ++i;
+        continue;
+      }
+      if (m.kind == ColourMark::hash) ++i;  // shows one "#"
       const int x = column - delta.x;
       if (b && x >= 0 && x < size.x) (*b)[x] = TScreenCell{static_cast<uint8_t>(c), color};
       ++column;
