@@ -16,6 +16,7 @@
 #include "tv/Tv.h"
 #include "uikit/Commands.h"
 #include "uikit/Settings.h"
+#include "common/Messages.h"
 
 namespace {
 
