@@ -14,14 +14,6 @@ T="tmux -L $SOCK"
 PANE=demo
 . "$(dirname "$0")/lib/tmux.sh"
 
-wait_count() {  # text count: lines showing the text
-    for ((i = 0; i < 100; i++)); do
-        [ "$(screen | grep -cF -- "$1")" = "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "\"$1\" is not on $2 lines"
-}
-
 command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 
 rm -f "$SCRATCH/notes.txt" "$SCRATCH/notes.bak"
@@ -31,55 +23,53 @@ $T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
     "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
 trap '$T kill-server 2>/dev/null' EXIT
 wait_for 'journey$'
-$T send-keys -t $PANE "cd '$SCRATCH' && '$DEMO'; echo EXIT=\$?" Enter
+keys "cd '$SCRATCH' && '$DEMO'; echo EXIT=\$?" Enter
 wait_for 'Alt+X Exit'
 
 # F3 asks for the file name.
-$T send-keys -t $PANE F3
+keys F3
 wait_for 'Open file'
-$T send-keys -t $PANE -l 'notes.txt'
-$T send-keys -t $PANE Enter
+type_text 'notes.txt'
+keys Enter
 wait_for ' notes.txt '
 wait_for 'first line'
 wait_for ' 1:1 '
 
 # Typing goes in before the old text.
-$T send-keys -t $PANE -l 'Hello world'
-$T send-keys -t $PANE Enter
+type_text 'Hello world'
+keys Enter
 wait_for 'Hello world'
 wait_for ' 2:1 '
 
 # Shift+End marks the first line, Ctrl+Ins copies it, Shift+Ins pastes it
 # below the old text.
-$T send-keys -t $PANE Up S-End
+keys Up S-End
 wait_for ' 1:12 '
-$T send-keys -t $PANE C-IC Down Down S-IC
+keys C-IC Down Down S-IC
 wait_count 'Hello world' 2
 wait_for ' 3:12 '
 
 # A WordStar block: ^K^B at the start of "first line", ^K^K at its end;
 # ^K^C copies it to a new line at the end of the text.
-$T send-keys -t $PANE Up Home C-k C-b End C-k C-k
+keys Up Home C-k C-b End C-k C-k
 wait_for ' 2:11 '
-$T send-keys -t $PANE C-NPage Enter C-k C-c
+keys C-NPage Enter C-k C-c
 wait_count 'first line' 2
 wait_for ' 4:1 '
 
 # F2 saves; the modified mark leaves the indicator.
-$T send-keys -t $PANE F2
+keys F2
 expected=$(printf 'Hello world\r\nfirst line\r\nHello world\r\nfirst line' | od -An -c)
-for ((i = 0; i < 50; i++)); do
-    [ "$(od -An -c "$SCRATCH/notes.txt")" = "$expected" ] && break
-    sleep 0.1
-done
-[ "$(od -An -c "$SCRATCH/notes.txt")" = "$expected" ] || {
-    echo "notes.txt holds:"; od -c "$SCRATCH/notes.txt"; fail "the saved file is not what was typed"; }
+saved() { [ "$(od -An -c "$SCRATCH/notes.txt")" = "$expected" ]; }
+on_fail() { echo "notes.txt holds:"; od -c "$SCRATCH/notes.txt"; }
+wait_until "notes.txt to hold the typed text" saved
+unset -f on_fail
+wait_gone '☼'
 [ "$(grep -c $'\r$' "$SCRATCH/notes.txt")" = 3 ] || fail "line ends are not CR LF"
 [ "$(od -An -c "$SCRATCH/notes.bak")" = "$(printf 'first line\r\n' | od -An -c)" ] || fail "no backup of the old text"
-screen | grep -qF '☼' && fail "the modified mark stayed after saving"
 
 # Saved: Alt+X quits without asking.
-$T send-keys -t $PANE M-x
+keys M-x
 wait_for 'EXIT=0'
 screen | grep -qF 'has been modified' && fail "quitting asked about saved text"
 

@@ -18,66 +18,62 @@ $T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
     "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
 trap '$T kill-server 2>/dev/null' EXIT
 wait_for 'journey$'
-$T send-keys -t $PANE "echo before-demo" Enter
-wait_for 'before-demo'
-sleep 0.2
-before=$($T capture-pane -t $PANE -p | sed -n '1,2p')
+keys "echo before-demo" Enter
+# The echo is done when the next prompt stands below its output.
+wait_until "the prompt after before-demo" row_is 3 'journey$'
+before=$(screen | sed -n '1,2p')
 
-$T send-keys -t $PANE "'$DEMO'; echo EXIT=\$?" Enter
-if ! (for i in $(seq 1 100); do $T capture-pane -t $PANE -p | grep -qF 'Alt+X Exit' && exit 0; sleep 0.1; done; exit 1); then
-    if $T capture-pane -t $PANE -p | grep -q 'EXIT='; then
-        fail "the program did not start the demo (is the demo built?)"
-    fi
-    fail "the demo's status line did not appear"
-fi
-[ "$($T display -p -t $PANE '#{alternate_on}')" = 1 ] || fail "the demo does not use the alternate screen"
+keys "'$DEMO'; echo EXIT=\$?" Enter
+demo_up() {
+    screen | grep -qE '^EXIT=[0-9]+$' && fail "the program did not start the demo (is the demo built?)"
+    shows 'Alt+X Exit'
+}
+wait_until "the demo's status line" demo_up
+flag_is alternate_on 1 || fail "the demo does not use the alternate screen"
 # CP437 cells arrive as their Unicode glyphs: desktop pattern, frame, icons.
 wait_for '░░░░'
 wait_for '╔═[■]'
 wait_for '[↑]═╗'
 
-# F10 opens the menu bar, Down opens the first menu.
-$T send-keys -t $PANE F10
-sleep 0.3
-$T send-keys -t $PANE Down
+# F10 opens the menu bar, Down opens the first menu (keys arrive in order).
+keys F10 Down
 wait_for 'Dialog...'
 wait_for 'List window'
 # Enter chooses "Dialog...".
-$T send-keys -t $PANE Enter
+keys Enter
 wait_for 'Controls'
 wait_for 'Static text centres this line.'
 
 # The name field has the focus: typing lands there.
-$T send-keys -t $PANE -l 'journey'
+type_text 'journey'
 wait_for 'Name:       journey'
 # Tab moves the focus to the number field; letters are filtered out there.
-$T send-keys -t $PANE Tab
-$T send-keys -t $PANE -l '4x2'
+keys Tab
+type_text '4x2'
 wait_for 'Number:     42  '
 # Enter presses the default button (OK) from anywhere in the dialog.
-$T send-keys -t $PANE Enter
+keys Enter
 wait_for 'Dialog ended with OK'
 wait_for 'Name: journey'
-$T send-keys -t $PANE Enter
-sleep 0.3
-$T capture-pane -t $PANE -p | grep -qF 'Dialog ended' && fail "the message box did not close"
+keys Enter
+wait_gone 'Dialog ended'
 
 # Alt+X quits (sent as ESC x, the way terminals send Alt).
-$T send-keys -t $PANE M-x
+keys M-x
 wait_for 'EXIT=0'
-sleep 0.2
 
 # The terminal is as before: main screen, its old lines intact, no mouse
-# reporting left on, cursor visible.
-[ "$($T display -p -t $PANE '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
-[ "$($T display -p -t $PANE '#{mouse_any_flag}')" = 0 ] || fail "mouse reporting left on"
-[ "$($T display -p -t $PANE '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
-after=$($T capture-pane -t $PANE -p | sed -n '1,2p')
+# reporting left on, cursor visible. The shell printed EXIT=0 after the demo
+# had ended, so what the demo left behind has been seen by now.
+flag_is alternate_on 0 || fail "still on the alternate screen"
+flag_is mouse_any_flag 0 || fail "mouse reporting left on"
+flag_is cursor_flag 1 || fail "cursor left hidden"
+after=$(screen | sed -n '1,2p')
 [ "$before" = "$after" ] || fail "the shell's screen changed: before [$before] after [$after]"
 # Right below the command line comes its exit status: the demo wrote
 # nothing onto the main screen.
-[ "$($T capture-pane -t $PANE -p | sed -n '4p')" = "EXIT=0" ] || fail "output left on the main screen"
-$T capture-pane -t $PANE -p | grep -q '░' && fail "demo output left on the main screen"
+row_is 4 "EXIT=0" || fail "output left on the main screen"
+screen | grep -q '░' && fail "demo output left on the main screen"
 
 echo "framework demo journey: 1 passed, 0 failed"
 exit 0

@@ -15,12 +15,24 @@ T="tmux -L $SOCK"
 PANE=shell
 . "$(dirname "$0")/lib/tmux.sh"
 
-keys() { $T send-keys -t $PANE "$@"; sleep 0.15; }
-
 start_quillon() {
     keys "clear; cd '$WORK' && '$BIN'; echo EXIT=\$?" Enter
-    wait_for 'Alt+X' 15
+    wait_for 'Alt+X'
     wait_for 'F9'
+}
+
+# No title of the menu bar is highlighted (the selected one has a green
+# background): the bar is at rest.
+bar_at_rest() { ! screen_colours | sed -n 1p | grep -qE $'\e\\[([0-9]+;)*42(;[0-9]+)*m'; }
+wait_bar_at_rest() { wait_until "the menu bar to come to rest" bar_at_rest; }
+
+# Keys are handled in the order they came: once the window list, opened
+# after them, has come and gone, the keys before it have all been handled.
+all_keys_handled() {
+    keys M-0
+    wait_for '═ Windows ═'
+    keys Escape
+    wait_gone '═ Windows ═'
 }
 
 command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
@@ -90,9 +102,9 @@ wait_gone 'Quillon Help'
 keys Right
 wait_for 'Window list...'
 wait_for 'Close application'
-keys Escape
-keys Escape
+keys Escape Escape
 wait_gone 'Window list...'
+wait_bar_at_rest
 
 # With no project window, the run items are grey and F9 does nothing.
 keys M-r
@@ -102,25 +114,24 @@ line_enabled=$($T capture-pane -t $PANE -p -e | grep -F 'Run Another' | head -1)
 attr_of() { printf '%s' "$1" | sed 's/Compile project.*//; s/Run Another.*//' | grep -o $'\e\\[[0-9;]*m' | tail -1; }
 [ -n "$(attr_of "$line_disabled")" ] || fail "no colour before the disabled item"
 [ "$(attr_of "$line_disabled")" != "$(attr_of "$line_enabled")" ] || fail "Compile project is drawn like an enabled item"
-keys Escape
-keys Escape
+keys Escape Escape
+wait_gone 'Compile project'
+wait_bar_at_rest
 # The clock and the memory figures may change meanwhile; the rest may not.
 steady() { screen | sed '1d; $s/[0-9]*[KMG]  *[0-9]*[KMG] *$//'; }
 before=$(steady)
-keys F9
-keys C-F9
-sleep 0.3
+keys F9 C-F9
+all_keys_handled
 [ "$(steady)" = "$before" ] || fail "F9 or Ctrl+F9 changed the screen without a project"
 
 # Options, Preferences: tick "Preload topics", OK, Alt+X.
 keys M-o
 wait_for 'Preferences...'
 keys p
-wait_for 'Preferences'
 wait_for 'Preload topics'
 screen | grep -F 'Preload topics' | grep -qF '[ ]' || fail "Preload topics is ticked before the change"
 keys Space
-screen | grep -F 'Preload topics' | grep -qF '[X]' || fail "Space did not tick Preload topics"
+wait_line 'Preload topics' '[X]'
 keys Enter
 wait_gone 'Preload topics'
 keys M-x
@@ -141,22 +152,16 @@ wait_gone 'Preload topics'
 # A terminal resize redraws the desktop: the status line moves to the new
 # last row and the clock to the new right edge.
 $T resize-window -t $PANE -x 120 -y 40
-for ((i = 0; i < 50; i++)); do
-    screen | sed -n '40p' | grep -qF 'Alt+X' && break
-    sleep 0.1
-done
-screen | sed -n '40p' | grep -qF 'Alt+X' || fail "the status line is not on row 40 after the resize"
-first=$(screen | sed -n '1p')
+wait_row 40 'Alt+X'
 # capture-pane drops trailing blanks: the clock ends one column before the edge.
-printf '%s' "$first" | grep -qE '[0-9][0-9]:[0-9][0-9]$' || fail "no clock at the end of the menu bar after the resize"
-[ "${#first}" = 119 ] || fail "the clock does not end one column before the new right edge (${#first})"
+clock_at_edge() { row 1 | grep -qE '^.{114}[0-9][0-9]:[0-9][0-9]$'; }
+wait_until "the clock at the end of the menu bar, one column before the new right edge" clock_at_edge
 
 # "Close application" answered Yes ends with 216 and leaves quillon.ini untouched.
 sum_before=$(md5sum < "$WORK/quillon.ini")
 keys M-w
 wait_for 'Close application'
-keys End
-keys Enter
+keys End Enter
 wait_for 'abnormal conclusion'
 keys y
 wait_for 'EXIT=216'

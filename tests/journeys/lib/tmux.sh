@@ -1,9 +1,21 @@
 # Shared by the journeys: a private tmux server and the ways to read its
 # screen. The sourcing script sets T (the tmux command with its socket) and
 # PANE before it calls these.
+#
+# A journey never sleeps for a fixed time: after each key it waits for the
+# screen to show what the key does. Keys sent together arrive in order, so
+# only the state after the last of them needs a wait. A loaded machine only
+# makes the waits longer; the limit is generous and a miss names what was
+# awaited.
 
+WAIT_LIMIT=${WAIT_LIMIT:-30}  # seconds
+# Rows are measured in characters, the screen being UTF-8.
+export LC_ALL=C.UTF-8
+
+# A journey may define on_fail to show more of what went wrong.
 fail() {
     echo "FAIL: $*"
+    declare -F on_fail >/dev/null && on_fail
     echo "--- screen ---"
     $T capture-pane -t $PANE -p 2>/dev/null
     $T kill-server 2>/dev/null
@@ -11,21 +23,38 @@ fail() {
 }
 
 screen() { $T capture-pane -t $PANE -p; }
+# The screen with its colours, as SGR sequences.
+screen_colours() { $T capture-pane -t $PANE -p -e; }
+row() { screen | sed -n "${1}p"; }  # row (from 1)
+# A value of the pane's state, e.g. alternate_on, cursor_flag.
+pane_flag() { $T display -p -t $PANE "#{$1}"; }
 
-wait_for() {  # text [seconds]
-    local limit=$(( ${2:-10} * 10 ))
-    for ((i = 0; i < limit; i++)); do
-        if screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
+keys() { $T send-keys -t $PANE "$@"; }
+type_text() { $T send-keys -t $PANE -l "$1"; }
+
+# Waits until COMMAND succeeds, failing with "DESCRIPTION" after the limit.
+wait_until() {  # description command...
+    local what=$1
+    shift
+    local end=$((SECONDS + WAIT_LIMIT))
+    while :; do
+        "$@" && return 0
+        ((SECONDS >= end)) && fail "timed out after ${WAIT_LIMIT}s waiting for: $what"
+        sleep 0.05
     done
-    fail "\"$1\" did not appear"
 }
 
-wait_gone() {  # text [seconds]
-    local limit=$(( ${2:-10} * 10 ))
-    for ((i = 0; i < limit; i++)); do
-        if ! screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "\"$1\" did not go away"
-}
+shows() { screen | grep -qF -- "$1"; }
+shows_not() { ! screen | grep -qF -- "$1"; }
+lines_showing() { [ "$(screen | grep -cF -- "$1")" = "$2" ]; }
+row_is() { [ "$(row "$1")" = "$2" ]; }
+row_shows() { row "$1" | grep -qF -- "$2"; }
+line_shows() { screen | grep -F -- "$1" | grep -qF -- "$2"; }  # a line with $1 also shows $2
+flag_is() { [ "$(pane_flag "$1")" = "$2" ]; }
+
+wait_for() { wait_until "\"$1\" on the screen" shows "$1"; }
+wait_gone() { wait_until "\"$1\" to leave the screen" shows_not "$1"; }
+wait_count() { wait_until "\"$1\" on $2 lines" lines_showing "$1" "$2"; }
+wait_row() { wait_until "\"$2\" in row $1" row_shows "$1" "$2"; }
+wait_line() { wait_until "\"$2\" in the line of \"$1\"" line_shows "$1" "$2"; }
+wait_flag() { wait_until "pane flag $1 = $2" flag_is "$1" "$2"; }
