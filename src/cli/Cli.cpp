@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ExportVerbs.h"
 #include "cli/HelpVerbs.h"
 #include "cli/ProjectVerbs.h"
 
@@ -27,9 +28,13 @@ void usage(FILE* out) {
       "Help projects (in the working directory, which holds project.ini):\n",
       out);
   for (const std::string& line : projectVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
+  for (const std::string& line : exportVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
   std::fputs(
       "\n"
-      "Exit codes: 0 success (warnings included), 1 the work failed, 2 bad usage.\n",
+      "Results go to standard output, diagnostics to standard error.\n"
+      "Exit codes: 0 success (warnings included), 1 the work failed, 2 bad usage.\n"
+      "A project changed by another Quillon is waited for a few seconds\n"
+      "(QUILLON_LOCK_WAIT=SECONDS sets how long), then the verb fails.\n",
       out);
 }
 
@@ -50,6 +55,7 @@ int runCli(int argc, char** argv) {
   if (verb == "dump") return runDumpVerb(args);
   int code = runProjectVerb(args);
   if (code >= 0) return code;
+  if ((code = runExportVerb(args)) >= 0) return code;
   std::fprintf(stderr, "quillon: unknown verb '%s'\n", verb.c_str());
   usage(stderr);
   return 2;
