@@ -20,8 +20,9 @@ ExportResult exportProject(HelpProject& project, ExportKind kind, const std::str
     result.status = ExportStatus::editorOpen;
     return result;
   }
-  if (SaveResult saved = project.saveAll(); saved != srSaved) {
-    result.status = saved == srInEditor ? ExportStatus::editorOpen : ExportStatus::saveFailed;
+  // 0 saved, below 0 a topic in an editor, above 0 not written.
+  if (const int saved = static_cast<int>(project.saveAll()); saved != 0) {
+    result.status = saved < 0 ? ExportStatus::editorOpen : ExportStatus::saveFailed;
     return result;
   }
   const std::string text = project.includeListPath();
