@@ -103,8 +103,10 @@ class CompilePass {
       }
     }
   }
-  void checkStream(Stream& s) {
-    if (!s.ok() && !state_.fatal()) state_.raise(static_cast<uint16_t>(s.status()));
+  // The help file's stream fails only in writing (or in reading back what
+  // it wrote): a failure of the output, not of the source.
+  void checkHelpStream(Stream& s) {
+    if (!s.ok()) outputFailure(help_.path, s.status(), replaceStatusText(ReplaceStatus::writeFailed));
   }
   // An output that cannot be written: the message names it, and the old
   // outputs stay as they were.
@@ -200,7 +202,7 @@ void CompilePass::readTopic(THelpFile& help) {
       };
       help.putTopic(topic);
       help.crossRefHandler = nullptr;
-      checkStream(hs);
+      checkHelpStream(hs);
     }
   }
   if (!state_.fatal()) skipEmptyLines();
@@ -282,7 +284,7 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
     THelpFile help(help_.stream());
     help.writeOptions.compress = o.compressedHelp;
     processText(help, constants_.stream());
-    if (Stream* hs = help.stream()) checkStream(*hs);
+    if (Stream* hs = help.stream()) checkHelpStream(*hs);
     r.uncompressedSize = help.writeOptions.uncompressedSize;
     r.writtenSize = help.writeOptions.writtenSize;
     int status = help.done();

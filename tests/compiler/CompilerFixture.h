@@ -15,6 +15,10 @@ class CompilerTest : public ::testing::Test {
  protected:
   CompileResult compile(const std::string& source) {
     writeText("P/P.TXT", source);
+    return compileWritten();
+  }
+  // Compiles P/P.TXT as it stands.
+  CompileResult compileWritten() {
     CompileTarget t{"P", "P", "", ""};
     NoProgress progress;
     return compileHelp(t, options, expected, progress);

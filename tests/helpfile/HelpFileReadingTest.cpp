@@ -1,6 +1,7 @@
 // Reading damaged help files, the older layout and the version check.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -263,14 +264,70 @@ TEST_F(HelpFileOnDisk, VersionSixtyIndexCutOff) {
   EXPECT_TRUE(f.invalidTopic());
 }
 
-TEST_F(HelpFileOnDisk, SlotBeyondTheFileMeansVersionSixty) {
-  std::string data = sampleFile();
-  MemoryStream m(data);
-  THelpFile f(std::make_unique<testing::SharedStream>(m));
-  f.index().setSlot(1, 2, static_cast<int32_t>(data.size()) + 1);
-  f.recordPositionInIndex(50);  // so that the index is written again
-  f.done();
-  EXPECT_EQ(helpFileVersion(put("odd.hlp", m.data())), 60);
+// The version check on damaged files: an index that fits neither layout
+// is refused rather than read in the older one with made-up positions.
+TEST_F(HelpFileOnDisk, VersionCheckOfDamagedIndexes) {
+  const std::string good = sampleFile();
+  MemoryStream probe(good);
+  probe.seek(8);
+  const uint32_t indexPos = probe.readU32();
+  auto slotBeyondTheFile = [&] {
+    MemoryStream m(good);
+    {
+      THelpFile f(std::make_unique<testing::SharedStream>(m));
+      f.index().setSlot(1, 2, static_cast<int32_t>(good.size()) + 1);
+      f.recordPositionInIndex(50);  // so that the index is written again
+      f.done();
+    }
+    return m.data();
+  };
+  // The older layout's index as a newer reader sees it: a slot count whose
+  // arrays would run past the end of the file.
+  const std::string old = version60File(12);
+  struct Case {
+    const char* name;
+    std::string data;
+    int version;
+  } cases[] = {
+      {"whole", good, 70},
+      {"index cut off by the end of the file", good.substr(0, good.size() - 7), 0},
+      {"index cut off after its counts", good.substr(0, indexPos + 6), 0},
+      {"a slot beyond the file, and no older index either", slotBeyondTheFile(), 0},
+      {"older layout", old, 60},
+      {"older layout cut off", old.substr(0, old.size() - 2), 0},
+  };
+  for (const Case& c : cases) {
+    std::string path = put("v.hlp", c.data);
+    EXPECT_EQ(helpFileVersion(path), c.version) << c.name;
+    int version = -1;
+    auto f = openHelpFile(path, &version);
+    EXPECT_EQ(f != nullptr, c.version != 0) << c.name;
+    EXPECT_EQ(version, c.version) << c.name;
+    MemoryStream m(c.data);
+    EXPECT_EQ(helpFileVersion(m), c.version) << c.name;
+  }
+}
+
+TEST_F(HelpFileOnDisk, OnlyRegularFilesAreRead) {
+  const std::string fifo = (dir_ / "fifo.hlp").string(), zero = (dir_ / "zero.hlp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  struct Case {
+    std::string path;
+    ReadStatus why;
+  } cases[] = {{fifo, ReadStatus::notRegularFile},
+               {zero, ReadStatus::notRegularFile},
+               {dir_.string(), ReadStatus::notRegularFile},
+               {(dir_ / "missing.hlp").string(), ReadStatus::missing},
+               {put("good.hlp", sampleFile()), ReadStatus::ok}};
+  for (const Case& c : cases) {
+    ReadStatus why = ReadStatus::readFailed;
+    EXPECT_EQ(helpFileVersion(c.path, &why), c.why == ReadStatus::ok ? 70 : 0) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+    why = ReadStatus::readFailed;
+    EXPECT_EQ(openHelpFile(c.path, nullptr, &why) != nullptr, c.why == ReadStatus::ok) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
 }
 
 TEST_F(HelpFileOnDisk, NotAHelpFile) {
@@ -289,9 +346,6 @@ TEST_F(HelpFileOnDisk, NotAHelpFile) {
     EXPECT_EQ(version, 0);
     EXPECT_EQ(contents(path), c.data) << c.name << " must be left as it was";
   }
-  EXPECT_EQ(helpFileVersion((dir_ / "missing.hlp").string()), 0);
-  EXPECT_EQ(helpFileVersion(dir_.string()), 0);
-  EXPECT_EQ(openHelpFile((dir_ / "missing.hlp").string()), nullptr);
 }
 
 TEST_F(HelpFileOnDisk, WrittenThroughAFileStream) {
