@@ -67,7 +67,10 @@ class TTopicCollection {
   // Index of the entry, or size() when it is not in the collection.
   size_t indexOf(const TTopicEntry* entry) const;
   void remove(const TTopicEntry* entry);
-  void clear() { items_.clear(); }
+  void clear() {
+    items_.clear();
+    keys_.clear();
+  }
   // First entry whose name line is not less than the text (upper case).
   size_t lowerBound(const std::string& text) const;
   // First entry whose name line equals the name (upper case), or nullptr.
