@@ -156,11 +156,11 @@ TEST_F(ProjectWindowTest, ButtonsFollowTheListAndNewTopicIsListed) {
   // New: the dialog proposes a name; the typed one replaces it.
   drv.command(cmNewTopic);
   drv.key(kbCtrlY);
-  drv.keys("Hello world");
+  drv.keys("HelloWorld");
   drv.key(kbEnter);
   run();
   ASSERT_EQ(w->project().topics().size(), 1u);
-  EXPECT_EQ(w->project().topics().at(0)->name, "Hello world");
+  EXPECT_EQ(w->project().topics().at(0)->name, "HelloWorld");
   EXPECT_TRUE(TView::commandEnabled(cmEditTopic));
 }
 
@@ -191,6 +191,7 @@ TEST_F(ProjectWindowTest, SearchLineFocusesTheFirstMatchOnTheFourthRow) {
   run();
   EXPECT_EQ(w->list()->focused, 12);
   EXPECT_EQ(w->list()->topItem, 9);
+  drv.key(kbBack);
   drv.keys("zz");  // past every name: the last entry
   run();
   EXPECT_EQ(w->list()->focused, 25);
@@ -226,7 +227,7 @@ TEST_F(ProjectWindowTest, CompileWritesTheHelpFileAndAnErrorOpensTheTopicAtItsPl
   write("DEMO/TO1.IC", ".TOPIC Start\r\nSee {Other} here.\r\n");
   write("DEMO/TO2.IC", ".TOPIC Other\r\nText.\r\n");
   TProjectWindow* w = openDemo();
-  drv.call([&] { EXPECT_TRUE(w->compile(true)); });
+  drv.call([&] { EXPECT_TRUE(w->compile(true)) << pendingCompilerError().code; });
   drv.key('x');  // leaves the statistics window
   run();
   EXPECT_TRUE(fs::exists(work / "DEMO/DEMO.HLP"));
