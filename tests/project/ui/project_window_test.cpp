@@ -3,7 +3,6 @@
 // and rescan; buttons that follow the list; the search line; the Close
 // sequence; compiling and being led to an error; bad directories and files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,7 +51,7 @@ class FakeEditor : public TWindow, public RoleWindow {
 struct ProjectWindowTest : ::testing::Test {
   HeadlessDriver drv{100, 30};
   std::unique_ptr<TApplication> app;
-  fs::path work;
+  fs::path work, saved;
   std::vector<std::pair<FakeEditor*, EditorPlace>> opened;
 
   void SetUp() override {
@@ -61,7 +60,11 @@ struct ProjectWindowTest : ::testing::Test {
     fs::remove_all(work);
     fs::create_directories(work / "DEMO");
     programSettings() = Settings{};
-    programWorkDir() = work.string() + "/";
+    // The environment runs in its working directory, as the compiler's
+    // include lists expect.
+    saved = fs::current_path();
+    fs::current_path(work);
+    programWorkDir() = "";
     write("project.ini",
           "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[DEMO]\r\nTypus = Helpfile\r\nDescription = demo\r\n\r\n");
     app = std::make_unique<TApplication>(drv);
@@ -74,6 +77,7 @@ struct ProjectWindowTest : ::testing::Test {
   }
   void TearDown() override {
     app.reset();
+    fs::current_path(saved);
     projectWindowHooks() = ProjectWindowHooks{};
     fs::remove_all(work);
   }
@@ -278,22 +282,24 @@ TEST_F(ProjectWindowTest, AMissingDirectoryOrAnUnwritableFileIsReportedAndNothin
   EXPECT_TRUE(lines(w).empty());
   w->close();
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  // A topic file that cannot be replaced any more (something else took
+  // its name) while its topic is changed in memory.
   write("DEMO/TO1.IC", ".TOPIC One\r\nfirst\r\n");
-  ::chmod((work / "DEMO/TO1.IC").c_str(), 0444);
-  ::chmod((work / "DEMO").c_str(), 0555);
   w = openDemo();
   w->editFocused();
   ASSERT_EQ(opened.size(), 1u);
   opened[0].first->text = ".TOPIC One\r\nnew\r\n";
   opened[0].first->modified = true;
   opened[0].first->close();
+  fs::rename(work / "DEMO/TO1.IC", work / "DEMO/keep.txt");
+  fs::create_directory(work / "DEMO/TO1.IC");
   drv.call([&] { w->saveAll(); });
   drv.key(kbEnter);  // the box about the failed write
   run();
-  EXPECT_EQ(read("DEMO/TO1.IC"), ".TOPIC One\r\nfirst\r\n");
+  EXPECT_TRUE(fs::is_directory(work / "DEMO/TO1.IC"));
+  EXPECT_EQ(read("DEMO/keep.txt"), ".TOPIC One\r\nfirst\r\n");
   EXPECT_EQ(lines(w)[0], "* One");  // still changed in memory
-  ::chmod((work / "DEMO").c_str(), 0755);
+  EXPECT_EQ(w->project().topics().at(0)->text, ".TOPIC One\r\nnew\r\n");
 }
 
 }  // namespace
