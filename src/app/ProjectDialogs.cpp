@@ -1,7 +1,7 @@
 #include "app/ProjectDialogs.h"
 
 #include "uikit/ResourceStrings.h"
-#include "app/SettingsDialogs.h"
+#include "uikit/SettingsDialogs.h"
 #include <set>
 
 #include "project/ProjectInfo.h"
