@@ -177,6 +177,15 @@ TProjectWindow::TProjectWindow(const TRect& bounds, const std::string& name)
 
 TProjectWindow::~TProjectWindow() = default;
 
+const TPalette& TProjectWindow::getPalette() const {
+  static const TPalette gray = [] {
+    TPalette p;
+    for (int i = 0x20; i <= 0x3F; ++i) p += static_cast<char>(i);
+    return p;
+  }();
+  return gray;
+}
+
 void TProjectWindow::open() {
   const std::string dir = project_->projectDir();
   if (!directoryExists(dir)) {
@@ -301,6 +310,7 @@ void TProjectWindow::editTopic(TTopicEntry* entry, const EditorPlace& place) {
       if (auto* r = dynamic_cast<RoleWindow*>(w);
           r && r->windowRole() == WindowRole::topicEditor && w->getTitle(255) == title) {
         w->select();
+        if (place.withError && projectWindowHooks().placeTopicEditor) projectWindowHooks().placeTopicEditor(*w, place);
         return;
       }
   const std::string name = entry->name;
@@ -312,8 +322,10 @@ void TProjectWindow::editTopic(TTopicEntry* entry, const EditorPlace& place) {
     return;
   }
   project_->find(name);
+  EditorPlace at = place;
+  at.changed = before == tsChanged;
   TWindow* w = nullptr;
-  if (projectWindowHooks().openTopicEditor) w = projectWindowHooks().openTopicEditor(*this, *e, place);
+  if (projectWindowHooks().openTopicEditor) w = projectWindowHooks().openTopicEditor(*this, *e, at);
   if (!w) e->state = before == tsChanged ? tsChanged : tsLoaded;
   refresh();
 }
@@ -570,10 +582,8 @@ void TProjectWindow::exportCommand(uint16_t command) {
 bool TProjectWindow::valid(uint16_t command) {
   if (command != cmClose && command != cmQuit) return TWindow::valid(command);
   if (command == cmClose && !closeChildren()) return false;
-  if (command == cmQuit && openEditors() > 0) {
-    // At shut-down the topic editors close first, each on its own pass.
-    return false;
-  }
+  // At quitting, open topic editors have passed their own check; the
+  // shut-down closes them first, and this window saves what they hand back.
   const int saved = project_->saveAll();
   if (saved > 0) {
     const uint16_t answer =

@@ -38,6 +38,9 @@ struct EditorPlace {
   bool withError = false;
   int64_t offset = 0;
   uint16_t code = 0;
+  // The topic's text differed from its file when the editor took it: the
+  // editor starts modified, so that the change goes back with it.
+  bool changed = false;
 };
 
 // What the windows of other subsystems give the project window. Unset
@@ -46,6 +49,9 @@ struct ProjectWindowHooks {
   // Opens a topic editor window on the entry (its text is in memory);
   // returns the window, or nullptr when none opened.
   std::function<tv::TWindow*(TProjectWindow&, TTopicEntry&, const EditorPlace&)> openTopicEditor;
+  // Shows an error place in a topic editor that is already open (it was
+  // brought to the front instead of opened).
+  std::function<void(tv::TWindow&, const EditorPlace&)> placeTopicEditor;
   // Opens the Topics window of a compiled help file of the project.
   std::function<void(const std::string& helpFile, const std::string& projectName)> openLinkAnalysis;
 };
@@ -96,6 +102,8 @@ class TProjectWindow : public tv::TWindow, public PersistentWindow, public RoleW
   TTopicSearchLine* searchLine() const { return search_; }
 
   void handleEvent(tv::TEvent& event) override;
+  // Drawn as a gray dialog, whose colours its controls expect.
+  const tv::TPalette& getPalette() const override;
   void setState(uint16_t aState, bool enable) override;
   bool valid(uint16_t command) override;
   void shutDown() override;
