@@ -60,6 +60,15 @@ enum AppCommand : uint16_t {
   cmColourTool = 182,
   cmLife = 183,
   cmIdleTick = 184,  // broadcast: an idle pass without a clock tick
+  // Topics windows (show help page is OK, 10) and link help windows.
+  cmSortByName = 131,
+  cmSortByNumber = 132,
+  cmProjectTopic = 133,
+  cmAnimate = 149,
+  cmLinksTo = 151,
+  cmOpenHelpSpy = 176,
+  cmToTopics = 177,
+  cmLinksFrom = 178,
   cmMasterChanged = 65200,  // broadcast of a master check box: its value changed
   cmViewerBack = 65001,   // the help viewer: previous topic
   cmViewerIndex = 65002,  // the help viewer: index topic
@@ -76,6 +85,7 @@ enum AppHelpContext : uint16_t {
   hcMenuEmulation = 162,
   hcHelpWindow = 166,  // the help window; its page is help on help
   hcDefaultHelp = 160,
+  hcTopicsWindow = 910,  // Topics windows, link lists, HelpSpy and their boxes
   hcSystemMenu = 60009,
   hcProjectMenu = 60006,
   hcSearchMenu = 60008,

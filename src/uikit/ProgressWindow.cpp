@@ -51,11 +51,12 @@ void TStatusText::draw() {
   }
 }
 
-TProgressBox::TProgressBox(int width, int height, const std::string& title, const std::string& text)
+TProgressBox::TProgressBox(int width, int height, const std::string& title, const std::string& text, int textTop)
     : TDialog(TRect(0, 0, width, height), title) {
   flags = 0;
   options |= ofCentered;
-  text_ = new TStatusText(TRect(2, height > 4 ? 2 : 1, width - 2, height - 1), text);
+  const int top = textTop >= 0 ? textTop : (height > 4 ? 2 : 1);
+  text_ = new TStatusText(TRect(2, top, width - 2, height - 1), text);
   insert(text_);
 }
 
@@ -81,7 +82,7 @@ void showStatusUntilKey(int width, int height, const std::string& title, const s
                         uint16_t helpCtx) {
   TProgram* app = TProgram::application;
   if (!app || !TProgram::deskTop) return;
-  TProgressBox box(width, height, title, text);
+  TProgressBox box(width, height, title, text, 1);
   box.helpCtx = helpCtx;
   box.showNow();
   // The box is modal for its short life: it takes the next key, button or

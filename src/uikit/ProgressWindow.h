@@ -24,7 +24,9 @@ class TStatusText : public tv::TStaticText {
 // Owned by the caller; deleting it takes it off the desktop.
 class TProgressBox : public tv::TDialog {
  public:
-  TProgressBox(int width, int height, const std::string& title, const std::string& text);
+  // The text starts on the second inner row of boxes taller than four
+  // rows, unless textTop gives its row.
+  TProgressBox(int width, int height, const std::string& title, const std::string& text, int textTop = -1);
   void setText(const std::string& text);
   std::string text() const;
   // Inserts the box into the desktop (when there is one) and shows the
