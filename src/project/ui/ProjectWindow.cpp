@@ -113,6 +113,15 @@ void TTopicListViewer::handleEvent(TEvent& event) {
     message(owner, evCommand, cmEditTopic, this);
     return;
   }
+  // Typing in the list goes on in the search line.
+  if (event.what == evKeyDown && event.keyDown.charCode() > ' ' &&
+      !(event.keyDown.controlKeyState & (kbCtrlShift | kbAltShift))) {
+    if (auto* window = dynamic_cast<TProjectWindow*>(owner); window && window->searchLine()) {
+      window->searchLine()->select();
+      window->searchLine()->handleEvent(event);
+      return;
+    }
+  }
   TListViewer::handleEvent(event);
 }
 
@@ -172,7 +181,7 @@ TProjectWindow::TProjectWindow(const TRect& bounds, const std::string& name)
   insert(new TButton(TRect(52, 8, 62, 10), "~U~nload", cmUnloadTopic, bfNormal));
   insert(new TButton(TRect(62, 8, 69, 10), "all", cmUnloadAll, bfNormal));
   insert(new TButton(TRect(52, 10, 69, 12), "Resc~a~n", cmRescan, bfNormal));
-  list_->select();
+  search_->select();
 }
 
 TProjectWindow::~TProjectWindow() = default;
