@@ -1,13 +1,12 @@
 #include "app/ConfigFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 
 #include "common/CaseConversion.h"
 #include "common/IniReader.h"
 #include "common/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "project/ProjectInfo.h"
 #include "tv/History.h"
 
@@ -173,12 +172,12 @@ void readHistory(const std::string& text, const ConfigReadHooks& hooks) {
   }
 }
 
-int openErrorCode(int err) {
-  switch (err) {
-  case ENOENT: return 2;
-  case ENOTDIR: return 3;
-  case EACCES: case EPERM: return 5;
-  default: return 5;
+int readErrorCode(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::ok: return 0;
+    case ReadStatus::missing: return 2;
+    case ReadStatus::readFailed: return 100;
+    default: return 5;  // not a regular file, too large, no permission
   }
 }
 
@@ -199,12 +198,11 @@ void readConfigSectionText(const std::string& text, const std::string& section, 
 
 int readConfigSection(const std::string& workDir, const std::string& section, Settings& settings,
                       const ConfigReadHooks& hooks) {
-  std::string path = configPath(workDir);
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return openErrorCode(errno);
-  std::fclose(f);
+  // A link to a device or a FIFO in its place neither hangs the start nor
+  // fills the memory: only a regular file of a sensible size is read.
   std::string text;
-  if (!readFile(path, text)) return 5;
+  ReadStatus status = readRegularFile(configPath(workDir), kMaxSettingsFileSize, text);
+  if (status != ReadStatus::ok) return readErrorCode(status);
   readConfigSectionText(text, section, settings, hooks);
   return 0;
 }
@@ -262,12 +260,12 @@ std::string configText(const Settings& s, const std::map<int, std::vector<std::s
   return out;
 }
 
-bool writeConfiguration(const std::string& workDir, const Settings& settings, tv::TDeskTop* desk) {
+ReplaceStatus writeConfiguration(const std::string& workDir, const Settings& settings, tv::TDeskTop* desk) {
   DesktopSnapshot snap = collectDesktop(desk);
   Settings s = settings;
   for (int k = 0; k < kRememberedRectCount; ++k)
     if (snap.openRects[k]) s.rects[k] = snap.openRects[k];
-  return writeFileAtomically(configPath(workDir), configText(s, tv::allHistory(), snap.lines));
+  return replaceFileContent(configPath(workDir), configText(s, tv::allHistory(), snap.lines));
 }
 
 }  // namespace quillon

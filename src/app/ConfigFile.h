@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileReplacement.h"
 #include "uikit/DesktopRegistry.h"
 #include "uikit/Settings.h"
 
@@ -40,7 +41,8 @@ struct ConfigReadHooks {
 
 // Reads one section ("Quillon", "Compiler", "Desktop" or "History") of
 // quillon.ini in workDir. Keys that are missing keep their values. Returns
-// 0, or the error code of opening the file (2 missing, 5 denied).
+// 0, or the error code of opening the file (2 missing, 5 denied, not a
+// regular file or larger than kMaxSettingsFileSize, 100 read error).
 int readConfigSection(const std::string& workDir, const std::string& section, Settings& settings,
                       const ConfigReadHooks& hooks = {});
 // The same on the file's text.
@@ -56,7 +58,10 @@ std::string configText(const Settings& settings, const std::map<int, std::vector
 // Writes quillon.ini from the settings, the framework's history lists and
 // the windows on the desktop (open windows of a remembered kind give their
 // current rectangle). The file is replaced through a temporary file, so a
-// failure leaves the old one whole. False when it could not be written.
-bool writeConfiguration(const std::string& workDir, const Settings& settings, tv::TDeskTop* desk);
+// failure leaves the old one whole, with its permission bits; a link is
+// written through, and a file that is read-only or no regular file is left
+// alone. The status tells why it could not be written.
+[[nodiscard]] ReplaceStatus writeConfiguration(const std::string& workDir, const Settings& settings,
+                                               tv::TDeskTop* desk);
 
 }  // namespace quillon

@@ -1,11 +1,14 @@
 #include "app/ProjectDialogs.h"
 
-#include "uikit/ResourceStrings.h"
-#include "uikit/SettingsDialogs.h"
 #include <set>
 
+#include "common/Messages.h"
 #include "project/ProjectInfo.h"
+#include "project/ProjectNames.h"
 #include "tv/Tv.h"
+#include "uikit/Commands.h"
+#include "uikit/DialogHelpers.h"
+#include "uikit/SettingsDialogs.h"
 
 namespace quillon {
 
@@ -13,22 +16,21 @@ using namespace tv;
 
 namespace {
 
-
-
 class TOpenProjectDialog : public TDialog {
  public:
-  explicit TOpenProjectDialog(std::vector<std::string> lines) : TDialog(TRect(0, 0, 74, 13), "Open Project") {
+  explicit TOpenProjectDialog(std::vector<std::string> lines) : TDialog(TRect(0, 0, 74, 13), msg::kOpenProjectTitle) {
     options |= ofCentered;
     helpCtx = hcOpenProjectDialog;
+    const DialogTexts texts = defaultDialogTexts();
     auto* bar = new TScrollBar(TRect(59, 2, 60, 12));
     insert(bar);
     list = new TListBox(TRect(2, 2, 59, 12), 1, bar);
     list->newList(std::move(lines));
     insert(list);
-    insert(new TLabel(TRect(1, 1, 65, 2), " ~N~ame     Type        Description", list));
-    insert(new TButton(TRect(60, 4, 72, 6), resourceText(skButtonOK, "O~K~"), cmOK, bfDefault));
-    insert(new TButton(TRect(60, 6, 72, 8), resourceText(skButtonCancel, "Cancel"), cmCancel, bfNormal));
-    insert(new TButton(TRect(60, 8, 72, 10), resourceText(skButtonHelp, "~H~elp"), cmHelp, bfNormal));
+    insert(new TLabel(TRect(1, 1, 65, 2), msg::kOpenProjectLabel, list));
+    insert(new TButton(TRect(60, 4, 72, 6), texts.ok, cmOK, bfDefault));
+    insert(new TButton(TRect(60, 6, 72, 8), texts.cancel, cmCancel, bfNormal));
+    insert(new TButton(TRect(60, 8, 72, 10), texts.help, cmHelp, bfNormal));
     list->select();
   }
   void handleEvent(TEvent& e) override {
@@ -54,37 +56,69 @@ std::set<std::string> openHelpProjects() {
   return names;
 }
 
+void errorBox(const std::string& text) { messageBox(centredLines(text), mfError | mfOKButton); }
+
+// "project.ini could not be written:\rCAUSE" and the like.
+std::string withCause(const char* what, const std::string& why) { return std::string(what) + ":\r" + why; }
+
 }  // namespace
 
 void runOpenProject(const std::string& workDir, const OpenProjectWindow& open) {
+  std::string text, why;
+  int code = readProjectIni(workDir, text, &why);
+  if (code != 0 && code != kIoFileNotFound) {
+    // A project.ini that is there but cannot be read is no empty list:
+    // offering to create a project would replace it.
+    errorBox(withCause(msg::kProjectIniCannotBeRead, why));
+    return;
+  }
   std::vector<std::string> lines = projectList(workDir, openHelpProjects());
   if (lines.empty()) {
-    if (messageBox(centredLines("No projects found.\rCreate project?"), mfInformation | mfYesNoCancel) == cmYes)
+    if (messageBox(centredLines(msg::kNoProjectsFound), mfInformation | mfYesNoCancel) == cmYes)
       runNewProject(workDir, open);
     return;
   }
   TOpenProjectDialog d(std::move(lines));
   if (TProgram::deskTop->execView(&d) != cmOK) return;
   const std::string line = d.list->getText(d.list->focused, 255);
-  if (line.size() >= 17 && line.compare(9, 8, "Helpfile") == 0) {
-    if (open) open(removeBlanks(line.substr(0, 8)), ptHelpfile);
-  } else {
-    messageBox(centredLines("This projecttype is currently\rnot supported."), mfError | mfOKButton);
+  const std::string name = projectListName(line);
+  if (line.size() < 17 || line.compare(9, 8, projectTypeName(ptHelpfile)) != 0) {
+    errorBox(msg::kProjectTypeNotSupported);
+  } else if (checkProjectName(name) != NameCheck::ok) {
+    // Shown in the list so that the author finds it, never used as a path.
+    errorBox("\"" + name + "\"" + msg::kProjectNameInvalidAfter + ".\r" + projectNameRuleText());
+  } else if (open) {
+    open(name, ptHelpfile);
   }
 }
 
 void runNewProject(const std::string& workDir, const OpenProjectWindow& open) {
   NewProjectData data;
-  if (runNewProjectDialog(data) != cmOK || data.name.empty()) return;
-  switch (createProject(workDir, data.name, data.description, data.type)) {
-    case CreateProjectResult::alreadyExists:
-      messageBox(centredLines(projectExistsText(data.name)), mfError | mfOKButton);
-      return;
-    case CreateProjectResult::writeFailed:
-      messageBox(centredLines("project.ini could not be written."), mfError | mfOKButton);
-      return;
+  for (;;) {
+    if (runNewProjectDialog(data) != cmOK || data.name.empty()) return;
+    if (checkProjectName(data.name) == NameCheck::ok) break;
+    // Asked again with what was typed, so that nothing has to be typed anew.
+    errorBox(projectNameRuleText());
+  }
+  std::string why;
+  switch (createProject(workDir, data.name, data.description, data.type, &why)) {
     case CreateProjectResult::created:
       break;
+    case CreateProjectResult::alreadyExists:
+      errorBox(projectExistsText(data.name));
+      return;
+    case CreateProjectResult::invalidName:
+      errorBox(projectNameRuleText());
+      return;
+    case CreateProjectResult::busy:
+      errorBox(msg::kProjectListBusy);
+      return;
+    case CreateProjectResult::readFailed:
+      errorBox(withCause(msg::kProjectIniCannotBeRead, why));
+      return;
+    case CreateProjectResult::writeFailed:
+      errorBox(withCause(msg::kProjectCannotBeWritten, why));
+      return;
   }
   if (open && (data.type == ptHelpfile || data.type == ptStringtable || data.type == ptMenu))
     open(data.name, data.type);

@@ -1,18 +1,27 @@
 #include "cli/ProjectVerbs.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 
-#include "project/ProjectCompile.h"
+#include "cli/TerminalProgress.h"
 #include "common/CaseConversion.h"
 #include "common/Cp437.h"
+#include "common/IniReader.h"
 #include "common/Messages.h"
+#include "common/Numbers.h"
 #include "common/Progress.h"
 #include "common/TextPosition.h"
+#include "platform/DirectoryLock.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "project/ErrorPosition.h"
 #include "project/ProjectBuild.h"
+#include "project/ProjectCompile.h"
 #include "project/ProjectInfo.h"
+#include "project/ProjectNames.h"
 #include "project/TopicStore.h"
 
 namespace quillon {
@@ -21,6 +30,14 @@ namespace {
 
 // A message text as people read it: line breaks as newlines, UTF-8.
 std::string forPeople(const std::string& cp437) { return cp437TextToUtf8(plainStatusText(cp437)); }
+
+// A message text on one diagnostic line: its line breaks become blanks.
+std::string oneLine(const std::string& cp437) {
+  std::string s = forPeople(cp437);
+  for (char& c : s)
+    if (c == '\n') c = ' ';
+  return s;
+}
 
 // Arguments arrive as UTF-8; project files hold code page 437. Bytes that
 // are not UTF-8 pass unchanged, characters without a CP437 code become "?".
@@ -53,11 +70,20 @@ std::string fromPeople(const std::string& utf8) {
   return out;
 }
 
+// Results go to standard output, diagnostics to standard error.
 void say(const std::string& cp437) { std::printf("%s\n", forPeople(cp437).c_str()); }
-int fail(const std::string& cp437) {
-  std::printf("error: %s\n", forPeople(cp437).c_str());
+
+// "WHERE: KIND: TEXT", or "quillon: KIND: TEXT" without a place.
+void diagnose(const char* kind, const std::string& where, const std::string& cp437) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s: %s\n", where.empty() ? "quillon" : forPeople(where).c_str(), kind,
+               oneLine(cp437).c_str());
+}
+int fail(const std::string& cp437, const std::string& where = {}) {
+  diagnose("error", where, cp437);
   return 1;
 }
+void warn(const std::string& cp437, const std::string& where = {}) { diagnose("warning", where, cp437); }
 int usage(const std::string& text) {
   std::fprintf(stderr, "quillon: %s\n", text.c_str());
   return 2;
@@ -92,53 +118,93 @@ bool parseArgs(const std::vector<std::string>& args, const std::vector<std::stri
   return true;
 }
 
+// quillon.ini's text; a file that is there but cannot be read is reported
+// and the defaults are used.
 std::string iniText() {
   std::string text;
-  readFile("quillon.ini", text);
+  ReadStatus status = readRegularFile("quillon.ini", kMaxSettingsFileSize, text);
+  if (status != ReadStatus::ok && status != ReadStatus::missing)
+    warn(std::string(readStatusText(status)) + "; " + msg::kSettingsFileIgnored, "quillon.ini");
   return text;
 }
 
-// The help project NAME of project.ini, or the reason why there is none.
-bool findHelpProject(const std::string& name, TProjectInfo& info, std::string& why) {
-  if (!fileExists(kProjectIniName)) {
-    why = msg::kNoProjectIni;
+// The help project NAME of project.ini, or a diagnostic and false.
+bool findHelpProject(const std::string& name, TProjectInfo& info) {
+  std::string text, why;
+  int code = readProjectIni("", text, &why);
+  if (code == kIoFileNotFound) {
+    fail(msg::kNoProjectIni);
     return false;
   }
-  if (!projectExists("", name) || readProject("", removeBlanks(name), ptHelpfile, info) != 0 || info.name.empty()) {
+  if (code != 0) {
+    fail(std::string(msg::kCannotBeRead) + ": " + why, kProjectIniName);
+    return false;
+  }
+  if (checkProjectName(name) != NameCheck::ok) {
+    fail("\"" + name + "\"" + msg::kProjectNameInvalidAfter + ": " + projectNameRuleText());
+    return false;
+  }
+  if (!projectExists("", name) || readProject("", name, ptHelpfile, info) != 0 || info.name.empty()) {
     TProjectInfo other;
     bool otherType = false;
     for (uint16_t t = 1; t < kProjectTypeCount && !otherType; ++t)
-      otherType = readProject("", removeBlanks(name), t, other) == 0 && !other.name.empty();
-    why = otherType && projectExists("", name)
-              ? std::string(msg::kProjectTypeNotSupported)
-              : std::string(msg::kProjectNotFoundBefore) + "\"" + name + "\"" + msg::kProjectNotFoundAfter;
+      otherType = readProject("", name, t, other) == 0 && !other.name.empty();
+    fail(otherType && projectExists("", name)
+             ? std::string(msg::kProjectTypeNotSupported)
+             : std::string(msg::kProjectNotFoundBefore) + "\"" + name + "\"" + msg::kProjectNotFoundAfter);
     return false;
   }
   return true;
 }
 
-// Opens the project as its window does: record and all topic files.
+// Opens the project as its window does: record and all topic files. The
+// project stays locked until the verb ends, so that no other program
+// changes its files in between.
 struct OpenProject {
-  NoProgress progress;
+  TerminalProgress progress{stderr};
   std::unique_ptr<HelpProject> project;
   LoadResult load;
+  // Topics or files that have no entry: what works on all topics is
+  // incomplete, and says so.
+  bool incomplete = false;
 };
 
-int openProject(const std::string& name, OpenProject& open) {
+int openProject(const std::string& argument, OpenProject& open) {
+  const std::string name = removeBlanks(fromPeople(argument));
   TProjectInfo info;
-  std::string why;
-  if (!findHelpProject(name, info, why)) return fail(why);
+  if (!findHelpProject(name, info)) return 1;
   open.project = std::make_unique<HelpProject>("", name, readStoreSettings(iniText()), open.progress);
-  open.load = open.project->open();
-  if (open.load.tooBig) std::printf("warning: %s\n", forPeople(msg::kTopicsTooBig).c_str());
+  HelpProject& p = *open.project;
+  if (p.holdLock() == LockStatus::busy) return fail(msg::kProjectBusy, p.projectDirRelative());
+  open.load = p.open();
+  switch (open.load.directory) {
+    case ProjectDirStatus::ok: break;
+    case ProjectDirStatus::missing: warn(msg::kProjectDirMissing, p.projectDirRelative()); break;
+    case ProjectDirStatus::notDirectory: return fail(msg::kProjectDirNotDirectory, p.projectDirRelative());
+    case ProjectDirStatus::unreadable: return fail(msg::kProjectDirUnreadable, p.projectDirRelative());
+    case ProjectDirStatus::invalidName: return fail(projectNameRuleText());
+  }
+  for (const FileProblem& f : open.load.skippedFiles)
+    diagnose("error", f.file, std::string(msg::kTopicFileSkipped) + ": " + f.reason);
+  for (const SkippedTopic& t : open.load.tooLargeTopics) {
+    LineColumn lc = lineColumnInFile(t.file, t.start);
+    diagnose("error", t.file + ":" + std::to_string(lc.line) + ":" + std::to_string(lc.column),
+             "topic " + t.name + ": " + msg::kTopicLeftOut);
+  }
+  open.incomplete = !open.load.complete();
+  if (open.load.tooBig && open.load.tooLargeTopics.empty()) warn(msg::kTopicsTooBig);
   return 0;
 }
 
-bool validNewName(const std::string& name) {
-  if (name.empty() || name.size() > 8 || name[0] == '.') return false;
-  for (char c : name)
-    if (c == '/' || c == '\\' || c == ' ' || static_cast<unsigned char>(c) < 32) return false;
-  return true;
+// The window's closing step: changed topics reach their files.
+int closeProject(OpenProject& open) {
+  switch (open.project->saveAll()) {
+    case srSaved: return 0;
+    case srInEditor: return fail(msg::kTopicsInEditorNoSave);
+    case srBusy: return fail(msg::kProjectBusy, open.project->projectDirRelative());
+    case srWriteFailed: break;
+  }
+  return fail(std::string(msg::kCannotBeWritten) + ": " + open.project->problem().reason, open.project->problem().file);
 }
 
 int verbNew(const std::vector<std::string>& args) {
@@ -147,22 +213,34 @@ int verbNew(const std::vector<std::string>& args) {
   if (!parseArgs(args, {"--description"}, a, error)) return usage(error);
   if (a.positional.size() != 1) return usage("usage: quillon new NAME [--description TEXT]");
   const std::string& name = a.positional[0];
-  if (!validNewName(name)) return usage("a project name has 1 to 8 characters, no blanks and no separators");
+  if (checkProjectName(name) != NameCheck::ok) return usage(oneLine(projectNameRuleText()));
   std::string description = a.options["--description"].substr(0, 64);
-  switch (createProject("", name, description, ptHelpfile)) {
-    case CreateProjectResult::alreadyExists: return fail(projectExistsText(name));
-    case CreateProjectResult::writeFailed: return fail(std::string(kProjectIniName) + ": cannot be written");
+  std::string why;
+  switch (createProject("", name, description, ptHelpfile, &why)) {
     case CreateProjectResult::created: break;
+    case CreateProjectResult::alreadyExists: return fail(projectExistsText(name));
+    case CreateProjectResult::invalidName: return usage(oneLine(projectNameRuleText()));
+    case CreateProjectResult::busy: return fail(msg::kProjectListBusy, kProjectIniName);
+    case CreateProjectResult::readFailed: return fail(std::string(msg::kCannotBeRead) + ": " + why, kProjectIniName);
+    case CreateProjectResult::writeFailed:
+      return fail(std::string(msg::kCannotBeWritten) + ": " + why, kProjectIniName);
   }
-  say("Created help project " + name);
+  say(msg::kCreatedProject + name);
   return 0;
 }
 
 int verbProjects(const std::vector<std::string>& args) {
   if (args.size() != 1) return usage("usage: quillon projects");
-  std::vector<std::string> list = projectList("");
+  std::string text, why;
+  int code = readProjectIni("", text, &why);
+  if (code != 0 && code != kIoFileNotFound) return fail(std::string(msg::kCannotBeRead) + ": " + why, kProjectIniName);
+  std::vector<std::string> invalid;
+  std::vector<std::string> list = projectList("", {}, &invalid);
   if (list.empty()) say("No projects found.");
   for (const std::string& line : list) say(line);
+  // Shown, so that the author finds them, but never opened as a directory.
+  for (const std::string& name : invalid)
+    warn("\"" + name + "\"" + msg::kProjectNameInvalidAfter + ": " + projectNameRuleText(), kProjectIniName);
   return 0;
 }
 
@@ -177,8 +255,7 @@ int verbProject(const std::vector<std::string>& args) {
                  "[--pascal-files LIST] [--resource-files LIST]");
   const std::string name = removeBlanks(a.positional[0]);
   TProjectInfo info;
-  std::string why;
-  if (!findHelpProject(name, info, why)) return fail(why);
+  if (!findHelpProject(name, info)) return 1;
   if (!a.options.empty()) {
     auto set = [&](const char* option, std::string& field, size_t limit) {
       auto it = a.options.find(option);
@@ -190,8 +267,10 @@ int verbProject(const std::vector<std::string>& args) {
     set("--pascal-files", info.searchPasFiles, 200);
     set("--resource-files", info.linkRezFiles, 200);
     info.name = name;
-    if (int code = writeProject("", info); code != 0)
-      return fail(std::string(kProjectIniName) + ": cannot be written (error " + std::to_string(code) + ")");
+    std::string why;
+    int code = writeProject("", info, &why);
+    if (code == kIoLockViolation) return fail(msg::kProjectListBusy, kProjectIniName);
+    if (code != 0) return fail(std::string(msg::kProjectCannotBeWritten) + ": " + why + "; " + msg::kSettingsStay);
   }
   say("Name:            " + info.name);
   say("Type:            " + projectTypeName(info.type));
@@ -208,29 +287,32 @@ int verbTopics(const std::vector<std::string>& args) {
   OpenProject open;
   if (int r = openProject(args[1], open)) return r;
   for (const auto& e : open.project->topics()) say(HelpProject::listLine(*e));
-  return open.load.tooBig ? 1 : 0;
-}
-
-// The window's closing step: changed topics reach their files.
-int closeProject(OpenProject& open) {
-  if (open.project->saveAll() != 0) return fail(msg::kTopicsInEditorNoSave);
-  return 0;
+  return open.incomplete ? 1 : 0;
 }
 
 int verbAddTopic(const std::vector<std::string>& args) {
   if (args.size() != 3) return usage("usage: quillon add-topic NAME \"NAME LINE\"");
+  const std::string line = fromPeople(args[2]);
+  switch (checkNameLine(line)) {
+    case NameCheck::ok: break;
+    case NameCheck::empty: return usage("the name line is empty");
+    default: return usage(oneLine(nameLineRuleText()));
+  }
   OpenProject open;
   if (int r = openProject(args[1], open)) return r;
-  const std::string line = fromPeople(args[2]);
-  switch (open.project->newTopic(line, now())) {
-    case NewTopicResult::emptyName: return usage("the name line is empty");
-    case NewTopicResult::nameExists: return fail(msg::kNewTopicExists);
-    case NewTopicResult::writeFailed: return fail("the topic file cannot be written");
+  HelpProject& p = *open.project;
+  switch (p.newTopic(line, now())) {
     case NewTopicResult::created: break;
+    case NewTopicResult::emptyName: return usage("the name line is empty");
+    case NewTopicResult::invalidName: return usage(oneLine(nameLineRuleText()));
+    case NewTopicResult::nameExists: return fail(msg::kNewTopicExists);
+    case NewTopicResult::busy: return fail(msg::kProjectBusy, p.projectDirRelative());
+    case NewTopicResult::writeFailed:
+      return fail(std::string(msg::kNewTopicNotWritten) + " " + p.problem().reason, p.problem().file);
   }
   if (int r = closeProject(open)) return r;
-  TTopicEntry* e = open.project->find(line);
-  say("Added topic " + line + (e ? " to " + e->file : std::string()));
+  TTopicEntry* e = p.find(line);
+  say(msg::kAddedTopic + line + (e ? " to " + p.relativePath(e->file) : std::string()));
   return 0;
 }
 
@@ -238,25 +320,30 @@ int verbDeleteTopic(const std::vector<std::string>& args) {
   if (args.size() != 3) return usage("usage: quillon delete-topic NAME \"NAME LINE\"");
   OpenProject open;
   if (int r = openProject(args[1], open)) return r;
+  HelpProject& p = *open.project;
   const std::string line = fromPeople(args[2]);
-  TTopicEntry* e = open.project->find(line);
+  TTopicEntry* e = p.find(line);
   if (!e) return fail(msg::kTopicNotFound + line);
-  std::string file = e->file;
-  switch (open.project->deleteTopic(e)) {
-    case DeleteTopicResult::inEditor: return fail(msg::kDeleteTopicInEditor);
-    case DeleteTopicResult::notLoadable: return fail(msg::kTopicNotLoadable);
-    case DeleteTopicResult::backupFailed: return fail("the backup file cannot be written");
+  std::string file = p.relativePath(e->file);
+  switch (p.deleteTopic(e)) {
     case DeleteTopicResult::deleted: break;
+    case DeleteTopicResult::inEditor: return fail(msg::kDeleteTopicInEditor);
+    case DeleteTopicResult::notLoadable: return fail(msg::kTopicNotLoadable, file);
+    case DeleteTopicResult::busy: return fail(msg::kProjectBusy, p.projectDirRelative());
+    case DeleteTopicResult::backupFailed:
+      return fail(std::string(msg::kBackupNotWritten) + " " + p.problem().reason, p.problem().file);
+    case DeleteTopicResult::writeFailed:
+      return fail(std::string(msg::kCannotBeWritten) + ": " + p.problem().reason, p.problem().file);
   }
   if (int r = closeProject(open)) return r;
   PathParts parts = splitPath(file);
-  say("Deleted topic " + line + " from " + file + " (kept in " + parts.dir + parts.name + ".bak)");
+  say(msg::kDeletedTopic + line + " from " + file + " (kept in " + parts.dir + parts.name + ".bak)");
   return 0;
 }
 
-void printAt(const std::string& file, int64_t position, const std::string& what) {
+void diagnoseAt(const char* kind, const std::string& file, int64_t position, const std::string& what) {
   LineColumn lc = lineColumnInFile(file, position);
-  std::printf("%s:%ld:%ld: %s\n", file.c_str(), lc.line, lc.column, forPeople(what).c_str());
+  diagnose(kind, file + ":" + std::to_string(lc.line) + ":" + std::to_string(lc.column), what);
 }
 
 int verbCompile(const std::vector<std::string>& args) {
@@ -268,45 +355,52 @@ int verbCompile(const std::vector<std::string>& args) {
   CompilerOptions options;
   readCompilerSettings(iniText(), options);
   ProjectCompileReport report = compileProject(p, options, open.progress, now());
+  if (report.saved == srBusy) return fail(msg::kProjectBusy, p.projectDirRelative());
+  if (report.saved != srSaved)
+    return fail(std::string(msg::kCannotBeWritten) + ": " + report.problem.reason, report.problem.file);
+  if (!report.built)
+    return fail(std::string(msg::kCannotBeWritten) + ": " + report.problem.reason, report.problem.file);
   const CompileResult& r = report.result;
 
   for (const UnresolvedReference& u : r.unresolved)
-    printAt(u.file, u.filePosition,
-            "warning " + std::to_string(wcUnresolvedForward) + ": " + compilerMessage(wcUnresolvedForward) + ": " +
-                u.name);
+    diagnoseAt("warning", u.file, u.filePosition,
+               std::to_string(wcUnresolvedForward) + ": " + compilerMessage(wcUnresolvedForward) + ": " + u.name);
   if (r.status == wcIncludeNotFound && !r.errorFile.empty())
-    printAt(r.errorFile, r.errorPosition, "warning " + std::to_string(r.status) + ": " + r.message());
+    diagnoseAt("warning", r.errorFile, r.errorPosition, std::to_string(r.status) + ": " + r.message());
 
   if (r.fatal()) {
     if (TTopicEntry* e = report.located.entry) {
-      int64_t position = e->start + report.located.offsetInTopic;
-      printAt(e->file, position, "error " + std::to_string(r.status) + ": " + r.message());
-      printAt(e->file, e->start, "note: in topic " + e->name);
+      std::string file = p.relativePath(e->file);
+      diagnoseAt("error", file, e->start + report.located.offsetInTopic, std::to_string(r.status) + ": " + r.message());
+      diagnoseAt("note", file, e->start, "in topic " + e->name);
     } else {
       std::string why = locateMessage(report.located.status);
-      if (!why.empty()) say(why);
-      say(report.undetectableText);
+      if (!why.empty()) diagnose("note", {}, why);
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s\n", forPeople(report.undetectableText).c_str());
     }
     return 1;
   }
-  if (!report.built) return fail(report.undetectableText);
   // The statistics window's lines, without the prompt for a key.
   std::string stats = plainStatusText(statisticsText(r));
   size_t last = stats.rfind('\n');
   if (last != std::string::npos) stats.erase(last);
   while (!stats.empty() && stats.back() == '\n') stats.pop_back();
   std::printf("%s\n", cp437TextToUtf8(stats).c_str());
-  return 0;
+  // Topics without an entry are not in the help file.
+  return open.incomplete ? 1 : 0;
 }
 
 int verbBuildText(const std::vector<std::string>& args) {
   if (args.size() != 3) return usage("usage: quillon build-text NAME OUT.TXT");
   OpenProject open;
   if (int r = openProject(args[1], open)) return r;
-  if (open.project->anyChanged()) open.project->saveAll();
-  if (!buildHelpText(*open.project, args[2], open.progress)) return fail(args[2] + ": cannot be written");
-  say("Wrote " + args[2]);
-  return 0;
+  if (open.project->anyChanged())
+    if (int r = closeProject(open)) return r;
+  BuildResult built = buildHelpText(*open.project, args[2], open.progress);
+  if (!built) return fail(std::string(msg::kCannotBeWritten) + ": " + built.problem.reason, built.problem.file);
+  say(msg::kWrote + args[2]);
+  return open.incomplete ? 1 : 0;
 }
 
 int verbPosition(const std::vector<std::string>& args) {
@@ -316,17 +410,31 @@ int verbPosition(const std::vector<std::string>& args) {
   HelpProject& p = *open.project;
   SearchPositionResult s = searchPosition(p, args[2], 0);
   if (s.status != SearchStatus::found) {
+    if (!s.mapProblem.empty())
+      return fail(std::string(msg::kCannotBeRead) + ": " + s.mapProblem, p.relativePath(p.mapFilePath()));
     std::string why = locateMessage(s.located.status);
-    if (s.status == SearchStatus::notFound && !s.file.empty() && !why.empty()) say(why);
+    if (s.status == SearchStatus::notFound && !s.file.empty() && !why.empty()) diagnose("note", {}, why);
     return fail(searchPositionMessage(s));
   }
   TTopicEntry* e = s.located.entry;
   LineColumn inTopic = lineColumnAt(e->text, s.located.offsetInTopic);
+  LineColumn inFile = lineColumnInFile(e->file, e->start + s.located.offsetInTopic);
   say(searchPositionMessage(s));
-  printAt(e->file, e->start + s.located.offsetInTopic, "topic " + e->name);
+  say(p.relativePath(e->file) + ":" + std::to_string(inFile.line) + ":" + std::to_string(inFile.column) +
+      ": topic " + e->name);
   say("offset in topic: " + std::to_string(s.located.offsetInTopic) + " (line " + std::to_string(inTopic.line) +
       ", column " + std::to_string(inTopic.column) + ")");
   return 0;
+}
+
+// How long a verb waits for another program that holds the project:
+// QUILLON_LOCK_WAIT in seconds, else the default of a few seconds.
+void takeLockWait() {
+  const char* value = std::getenv("QUILLON_LOCK_WAIT");
+  if (!value || !*value) return;
+  ParsedNumber n = parseNumber(value);
+  if (n.valid && n.length == std::char_traits<char>::length(value) && n.value >= 0 && n.value <= 3600)
+    setDefaultLockWait(std::chrono::seconds(n.value));
 }
 
 }  // namespace
@@ -334,16 +442,16 @@ int verbPosition(const std::vector<std::string>& args) {
 int runProjectVerb(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
   const std::string& verb = args[0];
-  if (verb == "new") return verbNew(args);
-  if (verb == "projects") return verbProjects(args);
-  if (verb == "project") return verbProject(args);
-  if (verb == "topics") return verbTopics(args);
-  if (verb == "add-topic") return verbAddTopic(args);
-  if (verb == "delete-topic") return verbDeleteTopic(args);
-  if (verb == "compile") return verbCompile(args);
-  if (verb == "build-text") return verbBuildText(args);
-  if (verb == "position") return verbPosition(args);
-  return -1;
+  using Verb = int (*)(const std::vector<std::string>&);
+  static const std::map<std::string, Verb> verbs = {
+      {"new", verbNew},         {"projects", verbProjects},         {"project", verbProject},
+      {"topics", verbTopics},   {"add-topic", verbAddTopic},       {"delete-topic", verbDeleteTopic},
+      {"compile", verbCompile}, {"build-text", verbBuildText},     {"position", verbPosition},
+  };
+  auto it = verbs.find(verb);
+  if (it == verbs.end()) return -1;
+  takeLockWait();
+  return it->second(args);
 }
 
 std::vector<std::string> projectVerbUsage() {

@@ -4,6 +4,7 @@
 // tested through its upper-case copy; a key matches at the very start of
 // the line and the first matching key consumes the line.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,4 +33,10 @@ long iniNumber(const IniLine& line);
 // Everything after the first "= ", as written; empty when there is none.
 std::string iniText(const IniLine& line);
 
+}  // namespace quillon
+
+namespace quillon {
+// The settings file holds some hundred lines and the input line histories:
+// a larger file, or one that is no regular file, is not read.
+inline constexpr int64_t kMaxSettingsFileSize = int64_t{1} << 20;
 }  // namespace quillon

@@ -127,3 +127,33 @@ inline constexpr const char* kProjectNotFoundAfter = " not found.";
 inline constexpr const char* kTopicNotFound = "No topic with this name line: ";
 inline constexpr const char* kNoTopicsToCompile = "The project has no topics to compile.";
 }  // namespace quillon::msg
+
+// Keeping the author's files safe: names, locks and the causes of failed
+// reads and writes, shown by the project dialogs and the batch verbs.
+namespace quillon::msg {
+inline constexpr const char* kProjectNameRule =
+    "A project name has 1 to 8 characters:\rletters A to Z, digits, \"+\" and \"-\",\rbeginning with a letter or a digit.";
+inline constexpr const char* kNameLineRule =
+    "A topic's name line has at most 255 characters\rand no control characters.";
+inline constexpr const char* kProjectNameInvalidAfter = " is no valid project name";
+inline constexpr const char* kProjectCannotBeWritten = "project.ini could not be written";
+inline constexpr const char* kProjectIniCannotBeRead = "project.ini cannot be read";
+inline constexpr const char* kSettingsStay = "the settings stay as they were.";
+inline constexpr const char* kProjectBusy = "The project is in use by another program.\rTry again in a moment.";
+inline constexpr const char* kProjectListBusy = "project.ini is in use by another program.\rTry again in a moment.";
+inline constexpr const char* kTopicFileNotWritten = "A topic file could not be written:\rits topics stay changed in memory.";
+inline constexpr const char* kNewTopicNotWritten = "The new topic could not be written.";
+inline constexpr const char* kBackupNotWritten = "The backup file could not be written:\rthe topic stays.";
+inline constexpr const char* kCannotBeRead = "cannot be read";
+inline constexpr const char* kCannotBeWritten = "cannot be written";
+inline constexpr const char* kProjectDirMissing = "The directory of the project does not exist";
+inline constexpr const char* kProjectDirNotDirectory = "The directory of the project is not a directory";
+inline constexpr const char* kProjectDirUnreadable = "The directory of the project cannot be read";
+inline constexpr const char* kTopicLeftOut = "too big to load (over 64512 bytes): left out of the project";
+inline constexpr const char* kTopicFileSkipped = "topic file skipped";
+inline constexpr const char* kSettingsFileIgnored = "quillon.ini ignored, the defaults are used";
+inline constexpr const char* kCreatedProject = "Created help project ";
+inline constexpr const char* kAddedTopic = "Added topic ";
+inline constexpr const char* kDeletedTopic = "Deleted topic ";
+inline constexpr const char* kWrote = "Wrote ";
+}  // namespace quillon::msg

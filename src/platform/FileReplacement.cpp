@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Paths.h"
 
@@ -15,6 +18,7 @@ const char* replaceStatusText(ReplaceStatus status) {
   switch (status) {
     case ReplaceStatus::ok: return "done";
     case ReplaceStatus::notRegularFile: return "not a regular file";
+    case ReplaceStatus::readOnly: return "the file is read-only";
     case ReplaceStatus::cannotCreate: return "cannot create a file in its directory";
     case ReplaceStatus::writeFailed: return "disk full or write error";
     case ReplaceStatus::cannotReplace: return "cannot replace the file";
@@ -67,9 +71,16 @@ FileReplacement::FileReplacement(const std::string& path) {
       return;
     }
     mode = st.st_mode & 07777;
+    // Checked on the bits, not through access(): a read-only file stays
+    // read-only also for a program running with all rights.
+    if ((mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) {
+      status_ = ReplaceStatus::readOnly;
+      return;
+    }
   }
   PathParts parts = splitPath(target_);
-  std::string pattern = parts.dir + "." + parts.name + parts.ext + ".XXXXXX";
+  std::string pattern =
+      parts.dir + "." + parts.name + parts.ext + "." + std::to_string(::getpid()) + ".XXXXXX";
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     status_ = ReplaceStatus::cannotCreate;
@@ -110,6 +121,76 @@ ReplaceStatus replaceFileContent(const std::string& path, const std::string& con
   if (r.status() != ReplaceStatus::ok) return r.status();
   r.stream()->write(content.data(), content.size());
   return r.commit();
+}
+
+ReplaceStatus appendFileContent(const std::string& path, const std::string& text) {
+  FileReplacement r(path);
+  if (r.status() != ReplaceStatus::ok) return r.status();
+  int fd = ::open(r.target().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return ReplaceStatus::notRegularFile;
+    }
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ::close(fd);
+        return ReplaceStatus::writeFailed;  // the old content cannot be carried over
+      }
+      if (n == 0) break;
+      r.stream()->write(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+  } else if (errno != ENOENT) {
+    return ReplaceStatus::notRegularFile;
+  }
+  r.stream()->write(text.data(), text.size());
+  return r.commit();
+}
+
+bool isTemporaryName(const std::string& name) {
+  // "." NAME "." PID "." six characters of mkstemp.
+  if (name.size() < 10 || name[0] != '.') return false;
+  size_t suffix = name.size() - 7;
+  if (name[suffix] != '.') return false;
+  for (size_t i = suffix + 1; i < name.size(); ++i) {
+    char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  size_t dot = name.rfind('.', suffix - 1);
+  if (dot == std::string::npos || dot == 0 || dot + 1 == suffix) return false;
+  for (size_t i = dot + 1; i < suffix; ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+int removeStaleTemporaries(const std::string& dir) {
+  std::string d = resolvePath(dir.empty() ? "." : dir);
+  DIR* h = ::opendir(d.c_str());
+  if (!h) return 0;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(h)) {
+    std::string n = e->d_name;
+    if (!isTemporaryName(n)) continue;
+    size_t suffix = n.size() - 7;
+    size_t dot = n.rfind('.', suffix - 1);
+    long pid = std::strtol(n.c_str() + dot + 1, nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    // A program that still runs may be writing it.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+    std::string full = joinPath(d, n);
+    struct stat st;
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) stale.push_back(full);
+  }
+  ::closedir(h);
+  int removed = 0;
+  for (const std::string& f : stale)
+    if (::unlink(f.c_str()) == 0) ++removed;
+  return removed;
 }
 
 }  // namespace quillon

@@ -4,8 +4,12 @@
 // to the disk, takes the old file's permission bits and then the file's
 // place by a rename. A symbolic link is followed, so its target is what
 // gets replaced and the link stays. Anything that is not a regular file is
-// refused. Until commit() nothing of the old file changes; a replacement
-// dropped without commit() removes its temporary file.
+// refused, and so is a file without any write permission bit: the author
+// marked it read-only. Until commit() nothing of the old file changes; a
+// replacement dropped without commit() removes its temporary file.
+//
+// The temporary file is named ".NAME.EXT.PID.XXXXXX", so that one left by a
+// program that was killed can be told from one still being written.
 
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@ namespace quillon {
 enum class ReplaceStatus {
   ok,
   notRegularFile,  // the path names a directory, device, FIFO or socket
+  readOnly,        // the file has no write permission bit
   cannotCreate,    // no temporary file could be made in the directory
   writeFailed,     // writing or flushing the content failed (disk full)
   cannotReplace,   // the rename failed
@@ -53,6 +58,20 @@ class FileReplacement {
 
 // The whole content through a FileReplacement.
 [[nodiscard]] ReplaceStatus replaceFileContent(const std::string& path, const std::string& content);
+
+// Appends by rewriting: the old content (which must be a regular file, or
+// missing) and then the text go to a new file that takes the old one's
+// place, so that a failure or a kill leaves the file as it was, never with
+// part of the text.
+[[nodiscard]] ReplaceStatus appendFileContent(const std::string& path, const std::string& text);
+
+// Removes the temporary files of replacements in dir whose program has
+// ended (killed before it could clean up). Returns how many went. Call it
+// while holding the directory's lock.
+int removeStaleTemporaries(const std::string& dir);
+
+// True for a name that FileReplacement gives its temporary files.
+bool isTemporaryName(const std::string& name);
 
 // The final target of a path: case resolved, symbolic links followed (also
 // a dangling one, whose target is then created). Empty when a link loop or

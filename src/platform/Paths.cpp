@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include "platform/FileReplacement.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -113,6 +114,18 @@ std::string resolvePath(const std::string& path) {
   return result;
 }
 
+FileIdentity fileIdentity(const std::string& path) {
+  FileIdentity id;
+  struct stat st;
+  if (::stat(resolvePath(path).c_str(), &st) != 0) return id;
+  id.exists = true;
+  id.device = static_cast<uint64_t>(st.st_dev);
+  id.inode = static_cast<uint64_t>(st.st_ino);
+  id.size = st.st_size;
+  id.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
+}
+
 bool fileExists(const std::string& path) {
   struct stat st;
   return ::stat(resolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -187,16 +200,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
 }
 
 bool readFile(const std::string& path, std::string& content) {
-  std::string p = resolvePath(path);
-  FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return false;
-  content.clear();
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
-  bool good = !std::ferror(f);
-  std::fclose(f);
-  return good;
+  return readRegularFile(path, kReadFileLimit, content) == ReadStatus::ok;
 }
 
 }  // namespace quillon

@@ -28,6 +28,19 @@ PathParts splitPath(const std::string& path);
 // (so a file created under it reuses the case of an existing directory).
 std::string resolvePath(const std::string& path);
 
+// What a file is at a moment: which file (device and inode) of what size
+// and modification time. Any rewrite through a replacement gives a new
+// inode, any write in place a new time, so two identities differ when the
+// file was changed between them.
+struct FileIdentity {
+  bool exists = false;
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+FileIdentity fileIdentity(const std::string& path);  // links followed, any case
+
 bool fileExists(const std::string& path);       // regular file, any case
 bool directoryExists(const std::string& path);  // any case
 int64_t fileSize(const std::string& path);      // -1 when missing
@@ -43,9 +56,14 @@ bool renameFile(const std::string& from, const std::string& to);
 bool makeDirectory(const std::string& path);
 
 // Writes the whole content through a FileReplacement (platform/
-// FileReplacement.h), so that a failure leaves the old file whole.
+// FileReplacement.h), so that a failure leaves the old file whole. Code
+// that reports why a write failed uses replaceFileContent() instead.
 bool writeFileAtomically(const std::string& path, const std::string& content);
-// Reads a whole file; false when it cannot be read.
+// Reads a whole regular file of at most kReadFileLimit bytes; false when it
+// cannot be read or is a directory, device or FIFO. Readers of a known
+// format use readRegularFile() (platform/RegularFile.h) with the limit of
+// their format and report the cause.
+inline constexpr int64_t kReadFileLimit = int64_t{1} << 30;
 bool readFile(const std::string& path, std::string& content);
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace quillon {
 
@@ -123,8 +124,10 @@ std::string locateMessage(LocateStatus status) {
 SearchPositionResult searchPosition(HelpProject& project, const std::string& input, int includeLevelLeft) {
   SearchPositionResult r;
   std::string mapText;
-  if (!fileExists(project.mapFilePath()) || !readFile(project.mapFilePath(), mapText)) {
+  ReadStatus read = readRegularFile(project.mapFilePath(), kMaxMapFileSize, mapText);
+  if (!project.validName() || read != ReadStatus::ok) {
     r.status = SearchStatus::noMapFile;
+    if (read != ReadStatus::missing) r.mapProblem = readStatusText(read);
     return r;
   }
   int64_t position = 0;

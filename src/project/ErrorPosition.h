@@ -53,11 +53,17 @@ std::string locateMessage(LocateStatus status);
 
 enum class SearchStatus { found, noMapFile, illegalInput, notFound };
 
+// A map file has a line of about 50 bytes per topic file.
+inline constexpr int64_t kMaxMapFileSize = int64_t{16} << 20;
+
 struct SearchPositionResult {
   SearchStatus status = SearchStatus::notFound;
   std::string file;          // the containing file
   int64_t offsetInFile = 0;
   LocateResult located;      // with the entry when found
+  // With noMapFile: why a map file that is there could not be read
+  // (empty when there is none).
+  std::string mapProblem;
 };
 
 // "Search position" without its input box.

@@ -4,7 +4,9 @@
 
 #include "common/CaseConversion.h"
 #include "common/Messages.h"
+#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace quillon {
 
@@ -27,11 +29,14 @@ std::vector<SourceFile> helpSourceFiles(const HelpProject& project, Progress* pr
     if (fileExists(path)) out.push_back(sourceFile(project, path));
   };
   addReserved("PRETPC.IC");
+  std::set<std::string> headed;  // files that have an entry of their first topic
+  for (const auto& e : project.topics())
+    if (e->kind != tkCombined) headed.insert(e->file);
   std::set<std::string> seen;
   size_t index = 0;
   for (const auto& e : project.topics()) {
     size_t i = index++;
-    if (e->kind == tkCombined) continue;
+    if (e->kind == tkCombined && headed.count(e->file)) continue;
     std::string up = upperCase(e->file);
     if (up.find("PRETPC.IC") != std::string::npos || up.find("POSTTPC.IC") != std::string::npos) continue;
     if (!seen.insert(e->file).second) continue;  // a file goes in once
@@ -60,24 +65,46 @@ std::string mapFileText(const std::string& projectName, const std::vector<Source
   return s;
 }
 
-bool buildIncludeList(const HelpProject& project, Progress& progress, const DateTimeValue& when) {
+BuildResult buildIncludeList(const HelpProject& project, Progress& progress, const DateTimeValue& when) {
+  BuildResult result;
+  if (!project.validName()) {
+    result.ok = false;
+    result.problem = {project.name(), projectNameRuleText()};
+    return result;
+  }
   progress.open(msg::kBuildingTopicFile, 30, 6);
   std::vector<SourceFile> files = helpSourceFiles(project, &progress);
   std::string list;
   for (const SourceFile& f : files) list += ".include " + f.relative + "\r\n";
-  bool ok = writeFileAtomically(project.includeListPath(), list) &&
-            writeFileAtomically(project.mapFilePath(), mapFileText(project.name(), files, when));
+  for (const auto& [path, content] : {std::pair{project.includeListPath(), list},
+                                      std::pair{project.mapFilePath(), mapFileText(project.name(), files, when)}}) {
+    ReplaceStatus status = replaceFileContent(path, content);
+    if (status != ReplaceStatus::ok) {
+      result.ok = false;
+      result.problem = {project.relativePath(path), replaceStatusText(status)};
+      break;
+    }
+  }
   progress.close();
-  return ok;
+  return result;
 }
 
-bool buildHelpText(const HelpProject& project, const std::string& target, Progress& progress) {
+BuildResult buildHelpText(const HelpProject& project, const std::string& target, Progress& progress) {
+  BuildResult result;
   progress.open(msg::kBuildingHelpText, 45, 6);
   std::string out;
   for (const SourceFile& f : helpSourceFiles(project)) {
     progress.text(msg::kAppendingTopicFile + f.relative);
     std::string content;
-    if (!readFile(f.path, content)) continue;
+    ReadStatus read = readRegularFile(f.path, kMaxTopicFileSize, content);
+    if (read == ReadStatus::missing) continue;  // vanished since loading
+    if (read != ReadStatus::ok) {
+      // Left out, the help text would lack its topics without a word.
+      result.ok = false;
+      result.problem = {f.relative, readStatusText(read)};
+      progress.close();
+      return result;
+    }
     // Line by line, whatever the length of a line, each ended by CR LF.
     size_t pos = 0;
     while (pos < content.size()) {
@@ -92,9 +119,13 @@ bool buildHelpText(const HelpProject& project, const std::string& target, Progre
       pos = (content[j] == '\r' && j + 1 < content.size() && content[j + 1] == '\n') ? j + 2 : j + 1;
     }
   }
-  bool ok = writeFileAtomically(target, out);
+  ReplaceStatus status = replaceFileContent(target, out);
+  if (status != ReplaceStatus::ok) {
+    result.ok = false;
+    result.problem = {target, replaceStatusText(status)};
+  }
   progress.close();
-  return ok;
+  return result;
 }
 
 }  // namespace quillon

@@ -9,10 +9,25 @@ namespace quillon {
 ProjectCompileReport compileProject(HelpProject& project, CompilerOptions& options, Progress& progress,
                                     const DateTimeValue& when, bool warningsWindowOpen) {
   ProjectCompileReport report;
-  if (project.anyChanged()) project.saveAll();
-  if (!buildIncludeList(project, progress, when)) {
+  DirectoryLock lock;
+  if (!project.lockForWrite(lock)) {
+    report.saved = srBusy;
+    report.problem = project.problem();
+    return report;
+  }
+  if (project.anyChanged()) {
+    report.saved = project.saveAll();
+    if (report.saved != srSaved) {
+      // Compiling the files as they are would leave the changes out.
+      report.problem = project.problem();
+      return report;
+    }
+  }
+  BuildResult built = buildIncludeList(project, progress, when);
+  if (!built) {
+    report.problem = built.problem;
     report.result.status = ecCreateStream;
-    report.result.errorFile = project.relativePath(project.includeListPath());
+    report.result.errorFile = built.problem.file;
     report.undetectable = true;
     report.undetectableText = undetectableErrorText(report.result.errorFile, 0, report.result.status,
                                                     compilerMessage(report.result.status));

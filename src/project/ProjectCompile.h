@@ -15,6 +15,10 @@
 namespace quillon {
 
 struct ProjectCompileReport {
+  // Changed topics could not be saved (or another program holds the
+  // project): nothing was compiled, problem tells why.
+  SaveResult saved = srSaved;
+  FileProblem problem;
   bool built = false;            // include list and map file written
   CompileResult result;
   bool succeeded = false;        // neither failed nor opened the warnings window
@@ -25,6 +29,8 @@ struct ProjectCompileReport {
   std::string undetectableText;  // lines separated by "\r"
 };
 
+// The project stays locked for the whole compile, so that the help file,
+// the map file and the topic files agree.
 ProjectCompileReport compileProject(HelpProject& project, CompilerOptions& options, Progress& progress,
                                     const DateTimeValue& when, bool warningsWindowOpen = false);
 

@@ -1,12 +1,17 @@
 #include "project/ProjectInfo.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "common/CaseConversion.h"
 #include "common/IniReader.h"
+#include "common/Messages.h"
+#include "platform/DirectoryLock.h"
+#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
+#include "project/ProjectNames.h"
 
 namespace quillon {
 
@@ -60,7 +65,7 @@ void readKey(const std::string& line, TProjectInfo& r) {
 
 std::string rewriteForm(const TProjectInfo& r) {
   std::string s;
-  s += "[" + r.name + "]\r\n";
+  s += bracketed(r.name) + "\r\n";
   s += "Typus = " + projectTypeName(r.type) + "\r\n";
   s += "Description = " + r.description + "\r\n";
   s += "CopyHelpDir = " + r.copyHelpDir + "\r\n";
@@ -92,43 +97,67 @@ std::vector<RawLine> rawLines(const std::string& data) {
   return out;
 }
 
-int openErrorCode() { return errno == ENOENT ? 2 : (errno == ENOTDIR ? 3 : 5); }
-
-// project.ini's text; false (and the DOS-style code) when it cannot be read.
-bool readIni(const std::string& workDir, std::string& text, int& error) {
-  std::string path = resolvePath(projectIniPath(workDir));
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = openErrorCode();
-    return false;
+int readCode(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::ok: return 0;
+    case ReadStatus::missing: return kIoFileNotFound;
+    case ReadStatus::readFailed: return kIoReadFault;
+    default: return kIoAccessDenied;
   }
-  std::fclose(f);
-  if (!readFile(path, text)) {
-    error = 5;
-    return false;
-  }
-  return true;
 }
 
-// Writes the new content to "$$_$$.$_$" in the working directory and renames
-// it over project.ini; the old file stays whole when anything fails.
-int replaceIni(const std::string& workDir, const std::string& content) {
-  std::string tmp = joinPath(workDir, kRewriteTempName);
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return openErrorCode();
-  bool good = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  if (std::fclose(f) != 0) good = false;
-  if (!good) {
-    std::remove(tmp.c_str());
-    return 101;
+int replaceCode(ReplaceStatus status) {
+  switch (status) {
+    case ReplaceStatus::ok: return 0;
+    case ReplaceStatus::writeFailed: return kIoWriteFault;
+    default: return kIoAccessDenied;
   }
-  std::string target = resolvePath(projectIniPath(workDir));
-  if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-    int code = openErrorCode();
-    std::remove(tmp.c_str());
-    return code;
+}
+
+void tell(std::string* why, const std::string& text) {
+  if (why) *why = text;
+}
+
+// Holds the lock of project.ini's directory for a read-modify-write, and
+// clears what a killed rewrite left there.
+int lockProjectIni(const std::string& workDir, DirectoryLock& lock, std::string* why) {
+  std::string dir = projectIniLockDir(workDir);
+  switch (lock.acquire(dir)) {
+    case LockStatus::ok: break;
+    case LockStatus::busy: tell(why, lockStatusText(LockStatus::busy)); return kIoLockViolation;
+    case LockStatus::cannotOpen: tell(why, lockStatusText(LockStatus::cannotOpen)); return kIoPathNotFound;
   }
+  removeStaleTemporaries(dir);
   return 0;
+}
+
+// Replaces project.ini through a temporary file beside its target; the old
+// file stays whole when anything fails.
+int replaceIni(const std::string& workDir, const std::string& content, std::string* why) {
+  ReplaceStatus status = replaceFileContent(projectIniPath(workDir), content);
+  if (status != ReplaceStatus::ok) tell(why, replaceStatusText(status));
+  return replaceCode(status);
+}
+
+// A section of the name whose "Typus" line names one of the five types.
+bool existsIn(const std::string& text, const std::string& name) {
+  std::string key = bracketed(upperCase(removeBlanks(cut(name, 20))));
+  bool inSection = false;
+  for (const std::string& line : splitLines(text)) {
+    std::string up = upperCase(line);
+    if (up == key) {
+      inSection = true;
+      continue;
+    }
+    if (line.empty()) {
+      inSection = false;
+      continue;
+    }
+    if (inSection && startsWith(up, "TYPUS"))
+      for (const char* t : kTypeNames)
+        if (up.find(upperCase(t)) != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -156,10 +185,25 @@ std::string removeBlanks(const std::string& s) {
   return out;
 }
 
+int readProjectIni(const std::string& workDir, std::string& text, std::string* why) {
+  ReadStatus status = readRegularFile(projectIniPath(workDir), kMaxProjectIniSize, text);
+  if (status != ReadStatus::ok) {
+    text.clear();
+    tell(why, readStatusText(status));
+  }
+  return readCode(status);
+}
+
+std::string projectIniLockDir(const std::string& workDir) {
+  std::string target = replacementTarget(projectIniPath(workDir));
+  if (target.empty()) return workDir.empty() ? std::string(".") : workDir;
+  std::string dir = splitPath(target).dir;
+  return dir.empty() ? std::string(".") : dir;
+}
+
 int readProject(const std::string& workDir, const std::string& name, uint16_t type, TProjectInfo& info) {
   std::string text;
-  int error = 0;
-  if (!readIni(workDir, text, error)) return error;
+  if (int error = readProjectIni(workDir, text)) return error;
   info = TProjectInfo{};
   std::string key = cut(bracketed(upperCase(name)), 12);
   std::vector<std::string> lines = splitLines(text);
@@ -183,10 +227,17 @@ int readProject(const std::string& workDir, const std::string& name, uint16_t ty
   return 0;
 }
 
-int writeProject(const std::string& workDir, const TProjectInfo& info) {
+int writeProject(const std::string& workDir, const TProjectInfo& info, std::string* why) {
+  // The record's name becomes a section that every later rewrite and the
+  // project window use as a directory name.
+  if (checkProjectName(info.name) != NameCheck::ok) {
+    tell(why, projectNameRuleText());
+    return kIoInvalidName;
+  }
+  DirectoryLock lock;
+  if (int error = lockProjectIni(workDir, lock, why)) return error;
   std::string text;
-  int error = 0;
-  if (!readIni(workDir, text, error)) return error;
+  if (int error = readProjectIni(workDir, text, why)) return error;
   std::vector<RawLine> lines = rawLines(text);
   std::string out;
 
@@ -242,71 +293,82 @@ int writeProject(const std::string& workDir, const TProjectInfo& info) {
     if (!lastEmpty) out += "\r\n";
     out += rewriteForm(info);
   }
-  return replaceIni(workDir, out);
+  return replaceIni(workDir, out, why);
 }
 
 bool projectExists(const std::string& workDir, const std::string& name) {
   std::string text;
-  int error = 0;
-  if (!readIni(workDir, text, error)) return false;
-  std::string key = bracketed(upperCase(removeBlanks(cut(name, 20))));
-  bool inSection = false;
-  for (const std::string& line : splitLines(text)) {
-    std::string up = upperCase(line);
-    if (up == key) {
-      inSection = true;
-      continue;
-    }
-    if (line.empty()) {
-      inSection = false;
-      continue;
-    }
-    if (inSection && startsWith(up, "TYPUS"))
-      for (const char* t : kTypeNames)
-        if (up.find(upperCase(t)) != std::string::npos) return true;
-  }
-  return false;
+  if (readProjectIni(workDir, text) != 0) return false;
+  return existsIn(text, name);
 }
 
 std::string projectExistsText(const std::string& name) {
-  return std::string("Project \"") + name + "\" already exists.";
+  return std::string(msg::kProjectExistsBefore) + "\"" + name + "\"" + msg::kProjectExistsAfter;
 }
 
 CreateProjectResult createProject(const std::string& workDir, const std::string& name,
-                                  const std::string& description, uint16_t type) {
-  if (projectExists(workDir, name)) return CreateProjectResult::alreadyExists;
-  std::string dir = joinPath(workDir, cut(name, 8));
-  makeDirectory(dir);  // an existing directory is fine
-
+                                  const std::string& description, uint16_t type, std::string* why) {
+  if (checkProjectName(name) != NameCheck::ok) {
+    tell(why, projectNameRuleText());
+    return CreateProjectResult::invalidName;
+  }
+  DirectoryLock lock;
+  switch (lockProjectIni(workDir, lock, why)) {
+    case 0: break;
+    case kIoLockViolation: return CreateProjectResult::busy;
+    default: return CreateProjectResult::writeFailed;
+  }
   std::string text;
-  int error = 0;
-  if (!readIni(workDir, text, error)) text.clear();
+  int error = readProjectIni(workDir, text, why);
+  if (error == kIoFileNotFound) {
+    text.clear();
+  } else if (error != 0) {
+    // Taking an unreadable file for an empty one would replace every
+    // other project's section.
+    return CreateProjectResult::readFailed;
+  }
+  if (existsIn(text, name)) return CreateProjectResult::alreadyExists;
+
+  std::string dir = resolvePath(joinPath(workDir, name));
+  bool madeDir = false;
+  if (!directoryExists(dir)) {
+    if (!makeDirectory(dir)) {
+      tell(why, dir + ": " + (fileExists(dir) || fileSize(dir) >= 0 ? "not a directory" : "cannot be created"));
+      return CreateProjectResult::writeFailed;
+    }
+    madeDir = true;
+  }
+
   if (text.empty()) {
     text = defaultHeaderBlock();
   } else if (text.back() != '\n' && text.back() != '\r') {
     text += "\r\n";  // the section must not run into the last line
   }
-  text += "[" + name + "]\r\n";
+  text += bracketed(name) + "\r\n";
   text += "Description = " + description + "\r\n";
   text += "Typus = " + projectTypeName(type) + "\r\n";
   text += "HelpFileDir = \r\n";
   text += "SymbFileDir = \r\n";
   text += "\r\n";
-  if (replaceIni(workDir, text) != 0) return CreateProjectResult::writeFailed;
+  if (replaceIni(workDir, text, why) != 0) {
+    if (madeDir) ::rmdir(dir.c_str());  // nothing of the failed project stays behind
+    return CreateProjectResult::writeFailed;
+  }
 
   // An existing list file is kept: the directory may hold an earlier project.
   const char* listFile = type == ptStringtable ? "string.lst" : type == ptMenu ? "menu.lst" : nullptr;
-  if (listFile && !fileExists(joinPath(dir, listFile))) {
-    if (FILE* f = std::fopen(joinPath(resolvePath(dir), listFile).c_str(), "wb")) std::fclose(f);
+  if (listFile) {
+    int fd = ::open(joinPath(dir, listFile).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) ::close(fd);
   }
   return CreateProjectResult::created;
 }
 
-std::vector<std::string> projectList(const std::string& workDir, const std::set<std::string>& openHelpProjects) {
+std::vector<std::string> projectList(const std::string& workDir, const std::set<std::string>& openHelpProjects,
+                                     std::vector<std::string>* invalid) {
   std::vector<std::string> out;
   std::string text;
-  int error = 0;
-  if (!readIni(workDir, text, error)) return out;
+  if (readProjectIni(workDir, text) != 0) return out;
   std::string name, entry;
   uint16_t type = 0;
   for (const std::string& raw : splitLines(text)) {
@@ -314,9 +376,10 @@ std::vector<std::string> projectList(const std::string& workDir, const std::set<
     std::string line = b == std::string::npos ? std::string() : raw.substr(b);
     std::string up = upperCase(line);
     if (line.empty()) {
-      if (!name.empty() && projectExists(workDir, name) &&
-          !(type == ptHelpfile && openHelpProjects.count(name)))
+      if (!name.empty() && existsIn(text, name) && !(type == ptHelpfile && openHelpProjects.count(name))) {
         out.push_back(entry);
+        if (invalid && checkProjectName(name) != NameCheck::ok) invalid->push_back(name);
+      }
       name.clear();
       entry.clear();
       type = 0;
@@ -347,7 +410,13 @@ std::vector<std::string> projectList(const std::string& workDir, const std::set<
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
+  if (invalid) {
+    std::sort(invalid->begin(), invalid->end());
+    invalid->erase(std::unique(invalid->begin(), invalid->end()), invalid->end());
+  }
   return out;
 }
+
+std::string projectListName(const std::string& line) { return removeBlanks(line.substr(0, 8)); }
 
 }  // namespace quillon

@@ -1,16 +1,20 @@
 #include "project/TopicStore.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <dirent.h>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 
 #include "common/Base36.h"
 #include "common/CaseConversion.h"
 #include "common/IniReader.h"
 #include "common/Messages.h"
+#include "platform/Directory.h"
+#include "platform/FileReplacement.h"
 #include "platform/MemoryProbe.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace quillon {
 
@@ -178,7 +182,10 @@ std::string uniqueTopicFileName(const std::string& projectDir, const std::functi
   for (;;) {
     uint32_t n = draw ? draw() : drawDefault();
     std::string path = joinPath(projectDir, topicFileName(n));
-    if (!fileExists(path)) return path;
+    // Nothing of that name may exist, not even a link that points nowhere:
+    // the new file would be written where the link leads.
+    struct stat st;
+    if (::lstat(resolvePath(path).c_str(), &st) != 0) return path;
   }
 }
 
@@ -197,7 +204,12 @@ std::string newTopicText(const std::string& nameLine, const DateTimeValue& when,
 
 HelpProject::HelpProject(std::string workDir, const std::string& name, StoreSettings settings, Progress& progress)
     : workDir_(std::move(workDir)), name_(removeBlanks(name)), settings_(settings), progress_(progress) {
-  if (name_.size() > 8) name_.resize(8);
+  if (name_.size() > kMaxProjectName) name_.resize(kMaxProjectName);
+  // The name is the directory and the start of every output path: one that
+  // climbs out of the working directory, or names no directory of its own,
+  // is never used as a path.
+  validName_ = checkProjectName(name_) == NameCheck::ok;
+  if (!validName_) return;
   // An existing directory keeps its case.
   std::string resolved = resolvePath(joinPath(workDir_, name_));
   PathParts parts = splitPath(resolved);
@@ -213,25 +225,134 @@ std::string HelpProject::relativePath(const std::string& path) const {
   return p.rfind(prefix, 0) == 0 ? p.substr(prefix.size()) : p;
 }
 
-std::string HelpProject::mapFilePath() const { return joinPath(projectDir_, projectDirRel_ + ".map"); }
-std::string HelpProject::includeListPath() const { return joinPath(projectDir_, projectDirRel_ + ".TXT"); }
+std::string HelpProject::mapFilePath() const {
+  return validName_ ? joinPath(projectDir_, projectDirRel_ + ".map") : std::string();
+}
+std::string HelpProject::includeListPath() const {
+  return validName_ ? joinPath(projectDir_, projectDirRel_ + ".TXT") : std::string();
+}
+
+std::string fileProblemText(const FileProblem& problem) {
+  if (problem.file.empty()) return problem.reason;
+  return problem.file + ": " + problem.reason;
+}
+
+void HelpProject::setProblem(const std::string& file, const std::string& reason) {
+  problem_.file = relativePath(file);
+  problem_.reason = reason;
+}
+
+LockStatus HelpProject::holdLock() {
+  if (!validName_) return LockStatus::cannotOpen;
+  if (held_.held()) return LockStatus::ok;
+  LockStatus status = held_.acquire(projectDir_);
+  if (status == LockStatus::ok) removeStaleTemporaries(projectDir_);
+  return status;
+}
+
+bool HelpProject::lockForWrite(DirectoryLock& lock) {
+  if (!validName_) {
+    setProblem(name_, projectNameRuleText());
+    return false;
+  }
+  if (held_.held()) return true;
+  if (!directoryExists(projectDir_)) makeDirectory(projectDir_);
+  switch (lock.acquire(projectDir_)) {
+    case LockStatus::ok:
+      removeStaleTemporaries(projectDir_);
+      return true;
+    case LockStatus::busy:
+      setProblem(projectDir_, lockStatusText(LockStatus::busy));
+      return false;
+    case LockStatus::cannotOpen:
+      // The write that follows tells what is wrong with the directory.
+      return true;
+  }
+  return true;
+}
+
+bool HelpProject::readTopicFile(const std::string& file, std::string& content) {
+  // Noted before reading: a change between the two is then taken for a
+  // change on disk, never the other way round.
+  FileIdentity before = fileIdentity(file);
+  ReadStatus status = readRegularFile(file, kMaxTopicFileSize, content);
+  if (status != ReadStatus::ok) {
+    setProblem(file, readStatusText(status));
+    return false;
+  }
+  seen_[file] = before;
+  return true;
+}
+
+bool HelpProject::changedOnDisk(const std::string& file) const {
+  auto it = seen_.find(file);
+  FileIdentity now = fileIdentity(file);
+  if (it == seen_.end()) return now.exists;
+  return !(it->second == now);
+}
+
+void HelpProject::noteWritten(const std::string& file) { seen_[file] = fileIdentity(file); }
 
 LoadResult HelpProject::open() {
   readProject(workDir_, name_, ptHelpfile, info_);
+  if (validName_ && !held_.held()) {
+    // Clears what a killed program left behind, when nobody is at work.
+    DirectoryLock lock;
+    if (lock.acquire(projectDir_, std::chrono::milliseconds(0)) == LockStatus::ok)
+      removeStaleTemporaries(projectDir_);
+  }
   return loadAll();
 }
+
+namespace {
+
+// The entries of dir matching the mask that are not directories: regular
+// files, and whatever else stands there under such a name (reported when
+// reading refuses it).
+std::vector<std::string> topicFileNames(const std::string& dir) {
+  std::vector<std::string> out;
+  DIR* h = ::opendir(resolvePath(dir).c_str());
+  if (!h) return out;
+  while (dirent* e = ::readdir(h)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || !matchMask("*.ic", n)) continue;
+    if (upperCase(n).find(".IC") == std::string::npos) continue;
+    if (isTemporaryName(n)) continue;
+    if (directoryExists(joinPath(dir, n))) continue;
+    out.push_back(n);
+  }
+  ::closedir(h);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
 
 LoadResult HelpProject::loadAll() {
   topics_.clear();
   focused_ = 0;
+  LoadResult total;
+  if (!validName_) {
+    total.directory = ProjectDirStatus::invalidName;
+    return total;
+  }
+  if (!directoryExists(projectDir_)) {
+    total.directory = fileSize(projectDir_) >= 0 || fileIdentity(projectDir_).exists ? ProjectDirStatus::notDirectory
+                                                                                     : ProjectDirStatus::missing;
+    return total;
+  }
+  if (!canListDirectory(projectDir_)) {
+    total.directory = ProjectDirStatus::unreadable;
+    return total;
+  }
   progress_.open(settings_.preloadTopic ? msg::kLoadingTopicFiles : msg::kLoadingTopics, 40, 6);
   bool preload = settings_.preloadTopic;
-  LoadResult total;
-  for (const std::string& f : listFiles(projectDir_, "*.ic")) {
-    if (upperCase(f).find(".IC") == std::string::npos) continue;
+  for (const std::string& f : topicFileNames(projectDir_)) {
     LoadResult r = loadTopicFile(joinPath(projectDir_, f), preload);
     total.tooLarge += r.tooLarge;
     total.notLoadable += r.notLoadable;
+    for (auto& t : r.tooLargeTopics) total.tooLargeTopics.push_back(std::move(t));
+    for (auto& p : r.skippedFiles) total.skippedFiles.push_back(std::move(p));
     if (r.tooBig) {
       total.tooBig = true;
       preload = false;
@@ -244,12 +365,16 @@ LoadResult HelpProject::loadAll() {
 LoadResult HelpProject::loadTopicFile(const std::string& file, bool preload) {
   LoadResult result;
   std::string content;
-  if (!readFile(file, content)) return result;  // skipped silently
+  if (!readTopicFile(file, content)) {  // skipped, and told to whoever asks
+    result.skippedFiles.push_back(problem_);
+    return result;
+  }
   MemoryProbe& probe = memoryProbe();
   int count = 0;
   for (const ParsedTopic& t : parseTopicFile(content)) {
     if (t.end - t.start > kMaxTopicSize) {
       ++result.tooLarge;
+      result.tooLargeTopics.push_back({relativePath(file), t.name, t.start, t.end - t.start});
       continue;
     }
     auto e = std::make_unique<TTopicEntry>();
@@ -305,7 +430,7 @@ void HelpProject::makeRoom(const TTopicEntry* keep) {
       }
     if (!pick)
       for (const auto& e : topics_)
-        if (e->state == tsChanged && e.get() != keep) {
+        if (e->state == tsChanged && e.get() != keep && !handled.count(e->file)) {
           pick = e.get();
           break;
         }
@@ -325,16 +450,17 @@ TTopicEntry* HelpProject::reloadFileOf(TTopicEntry* entry) {
     inEditor |= e->state == tsInEditor;
     changed |= e->state == tsChanged;
   }
+  // Changes of other topics of the file reach the disk before it is read again.
+  if (changed && !inEditor && saveTopicFile(siblings.front()) != srSaved) inEditor = true;
   if (inEditor) {
-    // A topic of this file is held by an editor: its entry must survive, so
-    // the others get their texts without rebuilding the file's entries.
+    // A topic of this file is held by an editor, or changes of the file
+    // could not be saved: its entries must survive, so the others get their
+    // texts without rebuilding the file's entries.
     fillTextsFromDisk(file);
     for (TTopicEntry* e : entriesOf(file))
       if (e->name == name) return e;
     return nullptr;
   }
-  // Changes of other topics of the file reach the disk before it is read again.
-  if (changed) saveTopicFile(siblings.front());
   progress_.open(msg::kLoadingTopics, 40, 6);
   removeEntriesOf(file);
   loadTopicFile(file, true);
@@ -350,7 +476,7 @@ bool HelpProject::fillTextsFromDisk(const std::string& file) {
     if (!e->hasText) missing.push_back(e);
   if (missing.empty()) return true;
   std::string content;
-  if (!readFile(file, content)) return false;
+  if (!readTopicFile(file, content)) return false;
   std::vector<ParsedTopic> parsed = parseTopicFile(content);
   std::vector<bool> used(parsed.size(), false);
   bool all = true;
@@ -369,6 +495,7 @@ bool HelpProject::fillTextsFromDisk(const std::string& file) {
     e->hasText = true;
     if (e->state == tsOnDisk || e->state == tsNotLoadable) e->state = tsLoaded;
   }
+  if (!all) setProblem(file, msg::kTopicNotLoadable);
   return all;
 }
 
@@ -379,37 +506,114 @@ TTopicEntry* HelpProject::firstChangedOf(TTopicEntry* entry) {
   return entry;
 }
 
-int HelpProject::saveTopicFile(TTopicEntry* entry) {
-  if (!entry) return 0;
+SaveResult HelpProject::saveTopicFile(TTopicEntry* entry) {
+  if (!entry) return srSaved;
   if (entry->kind != tkAlone) entry = firstChangedOf(entry);
-  std::vector<TTopicEntry*> siblings = entriesOf(entry->file);
-  for (TTopicEntry* e : siblings)
-    if (e->state == tsInEditor) return -1;
-  if (entry->state != tsChanged) return 0;
-
+  for (TTopicEntry* e : entriesOf(entry->file))
+    if (e->state == tsInEditor) return srInEditor;
+  if (entry->state != tsChanged) return srSaved;
+  DirectoryLock lock;
+  if (!lockForWrite(lock)) return srBusy;
   progress_.open(msg::kSavingTopicFile, 40, 6);
+  SaveResult r = saveFile(entry);
+  progress_.close();
+  return r;
+}
+
+SaveResult HelpProject::saveFile(TTopicEntry* entry) {
+  const std::string file = entry->file;
+  std::vector<TTopicEntry*> siblings = entriesOf(file);
   bool combined = false;
   for (TTopicEntry* e : siblings) combined |= e->kind != tkAlone;
-  std::vector<TTopicEntry*> parts = combined ? siblings : std::vector<TTopicEntry*>{entry};
-  // Topics of the file that are not in memory are written from the disk
-  // copy; without it they would vanish from the file.
-  if (combined && !fillTextsFromDisk(entry->file)) {
-    progress_.close();
-    return 1;
+
+  std::vector<TTopicEntry*> parts;
+  std::vector<std::string> texts;
+  if (!changedOnDisk(file)) {
+    if (combined) {
+      // Topics of the file that are not in memory are written from the disk
+      // copy; without it they would vanish from the file.
+      if (!fillTextsFromDisk(file)) return srWriteFailed;
+      parts = siblings;
+    } else {
+      parts = {entry};
+    }
+    for (TTopicEntry* e : parts) texts.push_back(e->text);
+  } else {
+    // Another program rewrote the file since it was read here: what it holds
+    // now is the base, and only the changes made here go over it.
+    std::string content;
+    std::vector<ParsedTopic> disk;
+    if (fileIdentity(file).exists) {
+      if (!readTopicFile(file, content)) return srWriteFailed;
+      disk = parseTopicFile(content);
+    }
+    std::vector<bool> used(disk.size(), false);
+    auto take = [&](const std::string& name, const std::string* text) {
+      for (size_t k = 0; k < disk.size(); ++k)
+        if (!used[k] && disk[k].name == name &&
+            (!text || content.compare(disk[k].start, disk[k].end - disk[k].start, *text) == 0)) {
+          used[k] = true;
+          return static_cast<int>(k);
+        }
+      return -1;
+    };
+    // Topics deleted here stay deleted.
+    for (const DeletedTopic& d : deleted_[file])
+      if (take(d.name, &d.text) < 0) take(d.name, nullptr);
+    std::map<TTopicEntry*, std::string> chosen;
+    for (TTopicEntry* e : siblings) {
+      int k = take(e->name, nullptr);
+      if (e->state == tsChanged) {
+        chosen[e] = e->text;
+      } else if (k >= 0 && disk[k].end - disk[k].start <= kMaxTopicSize) {
+        chosen[e] = content.substr(disk[k].start, disk[k].end - disk[k].start);
+      } else if (k < 0 && e->hasText) {
+        chosen[e] = e->text;  // gone there, kept here: nothing is lost
+      } else if (k >= 0) {
+        chosen[e] = content.substr(disk[k].start, disk[k].end - disk[k].start);
+      }
+      // An entry without a text whose topic is gone on disk has nothing to
+      // write; it stays in the list until the file is loaded again.
+    }
+    // Topics added by the other program come in as entries of their own.
+    for (size_t k = 0; k < disk.size(); ++k) {
+      if (used[k]) continue;
+      auto n = std::make_unique<TTopicEntry>();
+      n->name = disk[k].name;
+      n->file = file;
+      n->state = tsLoaded;
+      n->text = content.substr(disk[k].start, disk[k].end - disk[k].start);
+      n->hasText = true;
+      n->kind = tkCombined;
+      TTopicEntry* added = topics_.insert(std::move(n));
+      chosen[added] = added->text;
+    }
+    for (TTopicEntry* e : entriesOf(file)) {
+      auto it = chosen.find(e);
+      if (it == chosen.end()) continue;
+      parts.push_back(e);
+      texts.push_back(it->second);
+    }
+    combined = combined || parts.size() > 1 || (!disk.empty() && disk.front().kind != tkAlone);
   }
+
   std::string out;
   if (combined) out = std::string(msg::kCombinedHeader) + "\r\n";
   std::vector<std::pair<uint32_t, std::string>> written;
   int n = 0;
-  for (TTopicEntry* e : parts) {
-    std::string form = topicSaveForm(e->text);
+  for (const std::string& text : texts) {
+    std::string form = topicSaveForm(text);
     written.emplace_back(static_cast<uint32_t>(out.size()), form);
     out += form;
     progress_.text(msg::kSavingCount + std::to_string(++n));
   }
-  bool ok = writeFileAtomically(entry->file, out);
-  progress_.close();
-  if (!ok) return 1;
+  ReplaceStatus status = replaceFileContent(file, out);
+  if (status != ReplaceStatus::ok) {
+    setProblem(file, replaceStatusText(status));
+    return srWriteFailed;
+  }
+  noteWritten(file);
+  deleted_.erase(file);
   // The entries now describe the file as written.
   for (size_t k = 0; k < parts.size(); ++k) {
     TTopicEntry* e = parts[k];
@@ -418,20 +622,24 @@ int HelpProject::saveTopicFile(TTopicEntry* entry) {
     e->hasText = true;
     e->state = tsLoaded;
     e->rewritePending = false;
-    if (combined) e->kind = k == 0 ? tkFirstCombined : tkCombined;
+    e->kind = combined ? (k == 0 ? tkFirstCombined : tkCombined) : tkAlone;
   }
-  return 0;
+  return srSaved;
 }
 
-int HelpProject::saveAll() {
+SaveResult HelpProject::saveAll() {
+  // One lock for the whole run, so that no other program comes in between
+  // the files.
+  DirectoryLock lock;
+  if (anyChanged() && !lockForWrite(lock)) return srBusy;
   std::set<std::string> saved;
-  int first = 0;
+  SaveResult first = srSaved;
   std::vector<TTopicEntry*> all;
   for (const auto& e : topics_) all.push_back(e.get());
   for (TTopicEntry* e : all) {
     if (!saved.insert(e->file).second) continue;
-    int r = saveTopicFile(e);
-    if (r != 0 && first == 0) first = r;
+    SaveResult r = saveTopicFile(e);
+    if (r != srSaved && first == srSaved) first = r;
   }
   return first;
 }
@@ -442,8 +650,9 @@ void HelpProject::unloadTopicFile(TTopicEntry* entry) {
   std::vector<TTopicEntry*> siblings = entriesOf(entry->file);
   bool inEditor = false;
   for (TTopicEntry* s : siblings) inEditor |= s->state == tsInEditor;
-  if (!inEditor && e->state == tsChanged) saveTopicFile(e);
-  for (TTopicEntry* s : siblings)
+  // When the save fails the changed topics stay in memory; problem() says why.
+  if (!inEditor && e->state == tsChanged && saveTopicFile(e) != srSaved) return;
+  for (TTopicEntry* s : entriesOf(entry->file))
     if (s->state == tsLoaded) {
       s->dropText();
       s->state = tsOnDisk;
@@ -463,6 +672,7 @@ void HelpProject::unloadAll() {
 bool HelpProject::rescan() {
   if (anyInEditor()) return false;
   if (anyChanged()) unloadAll();
+  if (anyChanged()) return false;  // unsaved changes are not thrown away
   std::string focus = focused_ < topics_.size() ? topics_.at(focused_)->name.substr(0, 64) : std::string();
   loadAll();
   if (!focus.empty()) find(focus);
@@ -470,26 +680,54 @@ bool HelpProject::rescan() {
 }
 
 std::string HelpProject::templateText() const {
+  // The template becomes part of a topic: a larger one, or one that is no
+  // regular file, is not used.
   std::string text;
-  if (fileExists(joinPath(projectDir_, "default.ic"))) {
-    readFile(joinPath(projectDir_, "default.ic"), text);
-  } else if (fileExists(joinPath(workDir_, "default.ic"))) {
-    readFile(joinPath(workDir_, "default.ic"), text);
+  for (const std::string& dir : {projectDir_, workDir_}) {
+    std::string path = joinPath(dir, "default.ic");
+    if (!fileExists(path)) continue;
+    if (readRegularFile(path, kMaxTopicSize, text) != ReadStatus::ok) text.clear();
+    break;
   }
   return text;
 }
 
-void HelpProject::deleteMapFile() { removeFile(mapFilePath()); }
+void HelpProject::deleteMapFile() {
+  if (validName_) removeFile(mapFilePath());
+}
 
 NewTopicResult HelpProject::newTopic(const std::string& nameLine, const DateTimeValue& when) {
-  if (nameLine.empty()) return NewTopicResult::emptyName;
+  switch (checkNameLine(nameLine)) {
+    case NameCheck::ok: break;
+    case NameCheck::empty: return NewTopicResult::emptyName;
+    default: setProblem("", nameLineRuleText()); return NewTopicResult::invalidName;
+  }
   if (topics_.search(nameLine)) return NewTopicResult::nameExists;
-  makeDirectory(projectDir_);
+  if (!validName_) {
+    setProblem(name_, projectNameRuleText());
+    return NewTopicResult::invalidName;
+  }
+  if (!directoryExists(projectDir_) && !makeDirectory(projectDir_)) {
+    setProblem(projectDir_, msg::kCannotBeWritten);
+    return NewTopicResult::writeFailed;
+  }
+  DirectoryLock lock;
+  if (!lockForWrite(lock)) return NewTopicResult::busy;
   const std::string header = std::string(msg::kCombinedHeader) + "\r\n";
+  const std::string lines = newTopicText(nameLine, when, templateText());
+
+  auto write = [&](const std::string& file, const std::string& content) {
+    ReplaceStatus status = replaceFileContent(file, content);
+    if (status == ReplaceStatus::ok) return true;
+    setProblem(file, replaceStatusText(status));
+    return false;
+  };
 
   std::string target;
+  bool fresh = false;
   if (settings_.splitByTopic) {
     target = uniqueTopicFileName(projectDir_, draw_);
+    fresh = true;
   } else {
     for (const std::string& f : listFiles(projectDir_, "*.ic")) {
       std::string up = upperCase(f);
@@ -500,37 +738,40 @@ NewTopicResult HelpProject::newTopic(const std::string& nameLine, const DateTime
     }
     if (target.empty()) {
       target = uniqueTopicFileName(projectDir_, draw_);
-      if (!writeFileAtomically(target, header)) return NewTopicResult::writeFailed;
-    } else {
-      std::string old;
-      if (!readFile(target, old)) return NewTopicResult::writeFailed;
-      LineSpan first = lineAt(old, 0);
-      if (std::string_view(old).substr(0, first.length).find("%COMBINED%") == std::string_view::npos) {
-        // Turned into a combined file: header line, then the old content.
-        std::string tmp = joinPath(projectDir_, kRewriteTempName);
-        FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) return NewTopicResult::writeFailed;
-        bool good = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
-                    std::fwrite(old.data(), 1, old.size(), f) == old.size();
-        if (std::fclose(f) != 0) good = false;
-        if (!good || !renameFile(tmp, target)) {
-          std::remove(tmp.c_str());
-          return NewTopicResult::writeFailed;
-        }
-        // Its topic in memory now stands behind the header as the first one.
-        for (TTopicEntry* e : entriesOf(target)) {
-          e->start += static_cast<uint32_t>(header.size());
-          if (e->kind == tkAlone) e->kind = tkFirstCombined;
-        }
-      }
+      fresh = true;
     }
   }
+  if (fresh) {
+    // A file of its own, or a new combined file with the topic in it.
+    if (!write(target, settings_.splitByTopic ? lines : header + lines)) return NewTopicResult::writeFailed;
+    noteWritten(target);
+    loadTopicFile(target, true);
+    find(nameLine);
+    deleteMapFile();
+    return NewTopicResult::created;
+  }
 
-  std::string lines = newTopicText(nameLine, when, templateText());
   bool inMemory = false;
   for (TTopicEntry* e : entriesOf(target))
     inMemory |= e->state == tsLoaded || e->state == tsChanged || e->state == tsInEditor;
+  bool knownOnDisk = !changedOnDisk(target);
+  std::string old;
+  if (!readTopicFile(target, old)) return NewTopicResult::writeFailed;
+  if (!knownOnDisk) seen_.erase(target);  // what is in memory is still the older state
+  LineSpan first = lineAt(old, 0);
+  bool combined = std::string_view(old).substr(0, first.length).find("%COMBINED%") != std::string_view::npos;
+
   if (inMemory) {
+    if (!combined) {
+      // Turned into a combined file: the header line, then the old content.
+      if (!write(target, header + old)) return NewTopicResult::writeFailed;
+      if (knownOnDisk) noteWritten(target);
+      // Its topic in memory now stands behind the header as the first one.
+      for (TTopicEntry* e : entriesOf(target)) {
+        e->start += static_cast<uint32_t>(header.size());
+        if (e->kind == tkAlone) e->kind = tkFirstCombined;
+      }
+    }
     // The next save of the file writes the new topic with the others.
     auto e = std::make_unique<TTopicEntry>();
     e->name = nameLine;
@@ -542,10 +783,10 @@ NewTopicResult HelpProject::newTopic(const std::string& nameLine, const DateTime
     e->hasText = true;
     find(topics_.insert(std::move(e))->name);
   } else {
-    FILE* f = std::fopen(resolvePath(target).c_str(), "ab");
-    if (!f) return NewTopicResult::writeFailed;
-    bool good = std::fwrite(lines.data(), 1, lines.size(), f) == lines.size();
-    if (std::fclose(f) != 0 || !good) return NewTopicResult::writeFailed;
+    // Appended by writing the whole file anew: a full disk or a kill leaves
+    // the old file, never part of the topic.
+    if (!write(target, (combined ? old : header + old) + lines)) return NewTopicResult::writeFailed;
+    noteWritten(target);
     removeEntriesOf(target);
     loadTopicFile(target, true);
     find(nameLine);
@@ -557,6 +798,8 @@ NewTopicResult HelpProject::newTopic(const std::string& nameLine, const DateTime
 DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
   if (!entry) return DeleteTopicResult::notLoadable;
   if (entry->state == tsInEditor) return DeleteTopicResult::inEditor;
+  DirectoryLock lock;
+  if (!lockForWrite(lock)) return DeleteTopicResult::busy;
   if (!entry->hasText) {
     entry = reloadFileOf(entry);
     if (!entry || !entry->hasText) return DeleteTopicResult::notLoadable;
@@ -564,18 +807,66 @@ DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
   }
   PathParts parts = splitPath(entry->file);
   std::string backup = resolvePath(parts.dir + parts.name + ".bak");
-  FILE* f = std::fopen(backup.c_str(), "ab");
-  if (!f) return DeleteTopicResult::backupFailed;
-  bool good = std::fwrite(entry->text.data(), 1, entry->text.size(), f) == entry->text.size();
-  if (std::fclose(f) != 0 || !good) return DeleteTopicResult::backupFailed;
+  // The backup grows by a rewrite as well: it is whole or unchanged.
+  ReplaceStatus status = appendFileContent(backup, entry->text);
+  if (status != ReplaceStatus::ok) {
+    setProblem(backup, replaceStatusText(status));
+    return DeleteTopicResult::backupFailed;
+  }
 
+  const std::string file = entry->file;
   std::vector<TTopicEntry*> others;
-  for (TTopicEntry* e : entriesOf(entry->file))
+  for (TTopicEntry* e : entriesOf(file))
     if (e != entry) others.push_back(e);
-  if (others.empty()) {
-    removeFile(entry->file);
+  if (others.empty() && !changedOnDisk(file)) {
+    if (!removeFile(file)) {
+      setProblem(file, msg::kCannotBeWritten);
+      return DeleteTopicResult::writeFailed;
+    }
+    seen_.erase(file);
+  } else if (others.empty()) {
+    // Another program changed the file since it was read here: only this
+    // topic goes, whatever else it holds now stays.
+    std::string content;
+    if (!readTopicFile(file, content)) return DeleteTopicResult::writeFailed;
+    std::vector<ParsedTopic> disk = parseTopicFile(content);
+    size_t hit = disk.size();
+    for (size_t k = 0; k < disk.size() && hit == disk.size(); ++k)
+      if (disk[k].name == entry->name &&
+          content.compare(disk[k].start, disk[k].end - disk[k].start, entry->text) == 0)
+        hit = k;
+    for (size_t k = 0; k < disk.size() && hit == disk.size(); ++k)
+      if (disk[k].name == entry->name) hit = k;
+    std::string rest;
+    size_t kept = 0;
+    for (size_t k = 0; k < disk.size(); ++k)
+      if (k != hit) {
+        rest += content.substr(disk[k].start, disk[k].end - disk[k].start);
+        ++kept;
+      }
+    if (kept == 0) {
+      if (!removeFile(file)) {
+        setProblem(file, msg::kCannotBeWritten);
+        return DeleteTopicResult::writeFailed;
+      }
+      seen_.erase(file);
+    } else {
+      bool combined = kept > 1 || disk.front().kind != tkAlone;
+      ReplaceStatus s =
+          replaceFileContent(file, (combined ? std::string(msg::kCombinedHeader) + "\r\n" : std::string()) + rest);
+      if (s != ReplaceStatus::ok) {
+        setProblem(file, replaceStatusText(s));
+        return DeleteTopicResult::writeFailed;
+      }
+      topics_.remove(entry);
+      loadTopicFile(file, settings_.preloadTopic);
+      if (focused_ >= topics_.size() && focused_ > 0) focused_ = topics_.size() - 1;
+      deleteMapFile();
+      return DeleteTopicResult::deleted;
+    }
   } else {
     if (entry->kind == tkFirstCombined) others.front()->kind = tkFirstCombined;
+    deleted_[file].push_back({entry->name, entry->text});
     // The file is written again without the topic by the next save. An
     // entry held by an editor keeps its state; it rewrites the file when
     // the editor gives the text back.
@@ -585,10 +876,12 @@ DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
         mark = e;
         break;
       }
-    if (mark)
+    if (mark) {
+      if (!mark->hasText) fillTextsFromDisk(file);
       mark->state = tsChanged;
-    else
+    } else {
       others.front()->rewritePending = true;
+    }
   }
   topics_.remove(entry);
   if (focused_ >= topics_.size() && focused_ > 0) focused_ = topics_.size() - 1;
@@ -613,11 +906,9 @@ void HelpProject::takeBack(TTopicEntry* entry, const std::string& text, bool mod
     entry->state = tsChanged;
     entry->rewritePending = false;
     deleteMapFile();
-    // Without room for the text it goes to the file at once.
-    if (memoryProbe().largestFreeBlock() < text.size()) {
-      saveTopicFile(entry);
-      unloadTopicFile(entry);
-    }
+    // Without room for the text it goes to the file at once; when that
+    // fails it stays in memory, changed.
+    if (memoryProbe().largestFreeBlock() < text.size()) unloadTopicFile(entry);
   } else {
     entry->state = tsLoaded;
   }

@@ -6,13 +6,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/DateTime.h"
 #include "common/Progress.h"
+#include "platform/DirectoryLock.h"
+#include "platform/Paths.h"
 #include "project/ProjectInfo.h"
+#include "project/ProjectNames.h"
 
 namespace quillon {
 
@@ -35,6 +39,10 @@ inline constexpr uint64_t kPreloadMinFree = 179200;
 inline constexpr uint64_t kReloadMinFree = 196608;
 inline constexpr uint64_t kReloadMinBlock = 65536;
 inline constexpr int64_t kCombineTargetMaxSize = 32768;
+// Topic files are read whole. A combined file holds many topics of at most
+// kMaxTopicSize each; beyond this size a file is refused, so that a link to
+// a device or a runaway file cannot fill the memory.
+inline constexpr int64_t kMaxTopicFileSize = int64_t{16} << 20;
 
 struct TTopicEntry {
   std::string name;  // the name line: the text after ".TOPIC "
@@ -118,21 +126,67 @@ std::string uniqueTopicFileName(const std::string& projectDir,
 // ".TOPIC " line and the template default.ic when there is one.
 std::string newTopicText(const std::string& nameLine, const DateTimeValue& when, const std::string& templateText);
 
+// A file that could not be read, or written, and why.
+struct FileProblem {
+  std::string file;
+  std::string reason;
+  bool empty() const { return file.empty() && reason.empty(); }
+};
+// "FILE: reason".
+std::string fileProblemText(const FileProblem& problem);
+
+enum class ProjectDirStatus {
+  ok,
+  missing,       // an empty project
+  notDirectory,  // something else stands where the directory should be
+  unreadable,    // its entries cannot be listed
+  invalidName,   // the project name could not be a directory name
+};
+
+struct SkippedTopic {
+  std::string file;
+  std::string name;
+  uint32_t start = 0;
+  uint32_t size = 0;
+};
+
 struct LoadResult {
   bool tooBig = false;  // "One or more topics are too big to load!"
   int tooLarge = 0;     // topics over the size limit
   int notLoadable = 0;  // topics met when memory ran short (state 8)
+  ProjectDirStatus directory = ProjectDirStatus::ok;
+  std::vector<SkippedTopic> tooLargeTopics;  // left out: they have no entry
+  std::vector<FileProblem> skippedFiles;     // topic files that could not be read
+  // Every topic of the project has its entry.
+  bool complete() const {
+    return tooLargeTopics.empty() && skippedFiles.empty() &&
+           (directory == ProjectDirStatus::ok || directory == ProjectDirStatus::missing);
+  }
 };
 
-enum class NewTopicResult { created, emptyName, nameExists, writeFailed };
-enum class DeleteTopicResult { deleted, inEditor, notLoadable, backupFailed };
+// The result of saving a topic file: 0 written or nothing to write; -1 a
+// topic of the file is in an editor (nothing written); above 0 the file was
+// not written and its topics stay changed in memory (problem() tells why).
+enum [[nodiscard]] SaveResult : int {
+  srSaved = 0,
+  srInEditor = -1,
+  srWriteFailed = 1,
+  srBusy = 2,  // another program holds the project
+};
+
+enum class [[nodiscard]] NewTopicResult { created, emptyName, nameExists, invalidName, busy, writeFailed };
+enum class [[nodiscard]] DeleteTopicResult { deleted, inEditor, notLoadable, busy, backupFailed, writeFailed };
 
 class HelpProject {
  public:
   // workDir holds project.ini and the project directory ("" = current).
+  // Blanks are removed from the name and it is cut to 8 characters; a name
+  // that could not be a directory name (see checkProjectName) gives a
+  // project that loads nothing and writes nothing.
   HelpProject(std::string workDir, const std::string& name, StoreSettings settings, Progress& progress);
 
   const std::string& name() const { return name_; }
+  bool validName() const { return validName_; }
   const std::string& workDir() const { return workDir_; }
   // The project directory as opened (workDir included) and as a path
   // relative to the working directory.
@@ -156,14 +210,31 @@ class HelpProject {
   // of the same name line, or nullptr.
   TTopicEntry* reloadFileOf(TTopicEntry* entry);
 
-  // 0 written or nothing to write; -1 a topic of the file is in an editor;
-  // 1 the file could not be written.
-  int saveTopicFile(TTopicEntry* entry);
-  int saveAll();
+  // Another program may change the project's files while this one has
+  // them in memory (the environment beside a batch verb): every change is
+  // made under the project's lock, and a file that changed on disk since
+  // it was read is merged rather than overwritten: topics added there are
+  // kept, topics deleted there stay deleted unless changed here.
+  SaveResult saveTopicFile(TTopicEntry* entry);
+  // The first result other than srSaved.
+  SaveResult saveAll();
+  // Changed topics are saved first; when that fails they stay in memory.
   void unloadTopicFile(TTopicEntry* entry);
   void unloadAll();
-  // False (nothing done) while a topic is in an editor.
+  // False (nothing done) while a topic is in an editor, or when changed
+  // topics could not be saved first.
   bool rescan();
+
+  // Holds the project's lock until releaseLock() (or the end of the
+  // object): the batch verbs hold it from opening the project to their end.
+  // Without it every operation that writes takes the lock for itself.
+  [[nodiscard]] LockStatus holdLock();
+  void releaseLock() { held_.release(); }
+  // Why the last operation that failed on a file failed.
+  const FileProblem& problem() const { return problem_; }
+  // Takes the project's lock into `lock` for a run of work, unless it is
+  // held already; false (and problem()) when another program holds it.
+  [[nodiscard]] bool lockForWrite(DirectoryLock& lock);
 
   NewTopicResult newTopic(const std::string& nameLine, const DateTimeValue& when);
   DeleteTopicResult deleteTopic(TTopicEntry* entry);
@@ -190,6 +261,11 @@ class HelpProject {
   void setNameDraw(std::function<uint32_t()> draw) { draw_ = std::move(draw); }
 
  private:
+  struct DeletedTopic {
+    std::string name;
+    std::string text;
+  };
+
   std::vector<TTopicEntry*> entriesOf(const std::string& file) const;
   void removeEntriesOf(const std::string& file);
   void makeRoom(const TTopicEntry* keep);
@@ -198,9 +274,18 @@ class HelpProject {
   TTopicEntry* firstChangedOf(TTopicEntry* entry);
   std::string templateText() const;
   void deleteMapFile();
+  SaveResult saveFile(TTopicEntry* entry);
+  // Reads a topic file, noting what it was when read; false (and problem())
+  // when it cannot be read.
+  bool readTopicFile(const std::string& file, std::string& content);
+  // True when the file is no longer what this program read or wrote.
+  bool changedOnDisk(const std::string& file) const;
+  void noteWritten(const std::string& file);
+  void setProblem(const std::string& file, const std::string& reason);
 
   std::string workDir_;
   std::string name_;
+  bool validName_ = false;
   std::string projectDir_;
   std::string projectDirRel_;
   StoreSettings settings_;
@@ -209,6 +294,12 @@ class HelpProject {
   TTopicCollection topics_;
   size_t focused_ = 0;
   std::function<uint32_t()> draw_;
+  DirectoryLock held_;
+  FileProblem problem_;
+  // What each topic file was when this program last read or wrote it.
+  std::map<std::string, FileIdentity> seen_;
+  // Topics deleted from a file that is still to be rewritten.
+  std::map<std::string, std::vector<DeletedTopic>> deleted_;
 };
 
 }  // namespace quillon

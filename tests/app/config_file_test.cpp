@@ -128,7 +128,7 @@ TEST(ConfigWrite, NonDefaultValuesAndHistoriesSurviveAWriteAndARead) {
   tv::historyAdd(101, "one");
   tv::historyAdd(117, "not saved");
 
-  ASSERT_TRUE(writeConfiguration("", s, nullptr));
+  ASSERT_EQ(writeConfiguration("", s, nullptr), ReplaceStatus::ok);
   tv::clearHistory();
   Settings back;
   for (const char* section : {"Quillon", "Compiler", "Desktop", "History"})
@@ -224,7 +224,7 @@ TEST_F(DesktopWriting, OpenWindowsGiveTheirLinesBackmostFirst) {
   app->insertWindow(new SavedWindow(tv::TRect(4, 4, 20, 10), colorToolDesktopLine()));
   Settings s;
   s.rect(RememberedRect::project) = tv::TRect(9, 9, 19, 19);
-  ASSERT_TRUE(writeConfiguration("", s, tv::TProgram::deskTop));
+  ASSERT_EQ(writeConfiguration("", s, tv::TProgram::deskTop), ReplaceStatus::ok);
   std::string text;
   ASSERT_TRUE(readFile("quillon.ini", text));
   EXPECT_NE(text.find("Projekt = 0 0 40 10\r\n"), std::string::npos);

@@ -1,7 +1,11 @@
 // Streams and paths.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 #include "support/TempDir.h"
 
@@ -89,6 +93,30 @@ TEST(Paths, AtomicRewriteKeepsTheOldFileOnFailure) {
   EXPECT_EQ(readText("keep.txt"), "new");
   EXPECT_FALSE(writeFileAtomically("missing-dir/x.txt", "data"));
   EXPECT_EQ(listFiles(".", "*"), std::vector<std::string>{"keep.txt"});  // no temporary left behind
+}
+
+TEST(Paths, ReadingRefusesWhatIsNoRegularFile) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);  // would wait for a writer for ever
+  ASSERT_EQ(::symlink("/dev/zero", "zero"), 0);  // would fill the memory
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  std::string content = "before";
+  for (const char* p : {"fifo", "zero", "loop", "."}) EXPECT_FALSE(readFile(p, content)) << p;
+  writeText("small", "12345");
+  EXPECT_EQ(readRegularFile("small", 4, content), ReadStatus::tooLarge);
+  EXPECT_EQ(readRegularFile("small", 5, content), ReadStatus::ok);
+  EXPECT_EQ(content, "12345");
+}
+
+TEST(Paths, IdentityChangesWithEveryRewrite) {
+  TempDir dir;
+  EXPECT_FALSE(fileIdentity("a").exists);
+  writeText("a", "one");
+  FileIdentity first = fileIdentity("A");  // any case
+  EXPECT_TRUE(first.exists);
+  EXPECT_EQ(first, fileIdentity("a"));
+  writeText("a", "two");  // same size, replaced by a rename
+  EXPECT_NE(first, fileIdentity("a"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ScratchDir.h"
 #include "platform/Paths.h"
+#include "project/ProjectNames.h"
 
 namespace quillon {
 namespace {
@@ -89,12 +90,71 @@ TEST_F(ProjectInfoTest, BadProjectIniEndsCleanly) {
 TEST_F(ProjectInfoTest, FailedRewriteLeavesProjectIniWhole) {
   const std::string before = defaultHeaderBlock() + "[P]\r\nTypus = Helpfile\r\n\r\n";
   write("project.ini", before);
-  std::filesystem::create_directory(path("$$_$$.$_$"));  // the temporary file cannot be created
+  std::filesystem::permissions(path("project.ini"), std::filesystem::perms::owner_read);
   TProjectInfo info;
   info.name = "P";
   info.description = "changed";
-  EXPECT_NE(writeProject(dir(), info), 0);
+  std::string why;
+  EXPECT_EQ(writeProject(dir(), info, &why), kIoAccessDenied);
+  EXPECT_EQ(why, "the file is read-only");
+  EXPECT_EQ(createProject(dir(), "Q", "", ptHelpfile, &why), CreateProjectResult::writeFailed);
   EXPECT_EQ(read("project.ini"), before);
+  EXPECT_FALSE(exists("Q"));  // no directory stays behind for a project that was not made
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), {}), 1);
+}
+
+TEST_F(ProjectInfoTest, UnreadableProjectIniIsNeverTakenForAnEmptyOne) {
+  // A link loop or a device where project.ini should be: reading fails, so
+  // nothing may replace it (other projects' sections would be lost).
+  std::filesystem::create_symlink("project.ini", path("project.ini"));
+  std::string why;
+  EXPECT_EQ(createProject(dir(), "New", "", ptHelpfile, &why), CreateProjectResult::readFailed);
+  EXPECT_FALSE(exists("New"));
+  TProjectInfo info;
+  info.name = "New";
+  EXPECT_EQ(writeProject(dir(), info), kIoAccessDenied);
+  EXPECT_TRUE(std::filesystem::is_symlink(path("project.ini")));
+
+  std::filesystem::remove(path("project.ini"));
+  std::filesystem::create_symlink("/dev/zero", path("project.ini"));
+  std::string text;
+  EXPECT_EQ(readProjectIni(dir(), text, &why), kIoAccessDenied);
+  EXPECT_EQ(why, "not a regular file");
+  EXPECT_EQ(createProject(dir(), "New", "", ptHelpfile), CreateProjectResult::readFailed);
+  EXPECT_TRUE(projectList(dir()).empty());
+}
+
+TEST_F(ProjectInfoTest, RewriteKeepsPermissionsAndLinks) {
+  write("real/project.ini", defaultHeaderBlock());
+  std::filesystem::permissions(path("real/project.ini"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("real/project.ini", path("project.ini"));
+  ASSERT_EQ(createProject(dir(), "P", "", ptHelpfile), CreateProjectResult::created);
+  TProjectInfo info;
+  info.name = "P";
+  info.description = "kept private";
+  ASSERT_EQ(writeProject(dir(), info), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(path("project.ini")));
+  EXPECT_NE(read("real/project.ini").find("kept private"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(path("real/project.ini")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(ProjectInfoTest, NamesThatCouldLeaveTheWorkingDirectoryAreRefused) {
+  write("project.ini", defaultHeaderBlock() + "[../../x]\r\nTypus = Helpfile\r\n\r\n[GOOD]\r\nTypus = Helpfile\r\n\r\n");
+  for (const std::string& name : std::vector<std::string>{"..", "../x", "a/b", "a\\b", "/tmp", "a b", "-x", "ab.c", "NINECHARS",
+                                  std::string("\x8e\x99"), std::string("x\r\n[Y]")}) {
+    EXPECT_EQ(createProject(dir(), name, "", ptHelpfile), CreateProjectResult::invalidName) << name;
+    TProjectInfo info;
+    info.name = name;
+    EXPECT_EQ(writeProject(dir(), info), kIoInvalidName) << name;
+  }
+  std::vector<std::string> invalid;
+  std::vector<std::string> list = projectList(dir(), {}, &invalid);
+  EXPECT_EQ(list.size(), 2u);  // shown, so that the author finds it
+  EXPECT_EQ(invalid, std::vector<std::string>{"../../X"});
+  EXPECT_EQ(projectListName(list[0]), "../../X");
+  EXPECT_EQ(createProject(dir(), "a+b-1", "", ptHelpfile), CreateProjectResult::created);
 }
 
 TEST_F(ProjectInfoTest, CreateListAndRefuseDuplicates) {
