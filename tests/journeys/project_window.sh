@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# A new author's first project in a real terminal (tmux), in a copy of the
+# demo directory: open DEMO from the Project menu, create a topic, delete
+# another after confirming (its text goes to the .bak), compile with F9
+# (statistics, the help file, the warnings window on an unresolved link),
+# Alt+X, and a restart that brings the windows back.
+set -u
+BIN=${1:?usage: project_window.sh QUILLON SCRATCH DEMO}
+SCRATCH=${2:?usage: project_window.sh QUILLON SCRATCH DEMO}
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+rm -rf "$SCRATCH"
+mkdir -p "$SCRATCH"
+cp -r "$SRC/examples" "$SCRATCH/work"
+WORK="$SCRATCH/work"
+SOCK="quillon-pw-$$"
+T="tmux -L $SOCK"
+PANE=pw
+. "$(dirname "$0")/lib/tmux.sh"
+
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+
+$T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
+    "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
+trap '$T kill-server 2>/dev/null' EXIT
+wait_for 'journey$'
+
+start_quillon() {
+    keys "clear; cd '$WORK' && '$BIN'; echo EXIT=\$?" Enter
+    wait_for 'Alt+X Exit'
+}
+start_quillon
+
+# Project, Open...: the list of projects, Enter opens DEMO.
+keys F10
+wait_for 'Window'
+keys Right Down
+wait_for 'Open...'
+keys o
+wait_for 'Open Project'
+wait_line 'DEMO' 'Helpfile'
+keys Enter
+wait_for 'Helpfile: DEMO'
+wait_for 'FileOpen, Open'
+
+# New: the dialog proposes a name; the typed one takes its place.
+keys M-n
+wait_for 'New topic'
+type_text 'Printing'
+keys Enter
+wait_gone 'New topic'
+wait_for 'Printing'
+
+# Del on the topic the search line finds, confirmed.
+type_text 'FileOp'
+keys M-d
+wait_for 'Delete the selected topic?'
+keys y
+wait_gone 'FileOpen, Open'
+grep -lq '.TOPIC FileOpen' "$WORK"/DEMO/*.bak 2>/dev/null || fail "no .bak holds the deleted topic"
+
+# F9 compiles: the statistics, then the warnings of the links that lost
+# their topic.
+keys F9
+wait_for 'Done: Compiling helptext...'
+wait_for 'Pages:'
+wait_for 'Press any key to continue...'
+keys x
+wait_for 'Warnings: DEMO'
+wait_for 'topic refered without existence'
+[ -s "$WORK/DEMO/DEMO.HLP" ] || fail "F9 wrote no DEMO.HLP"
+[ -f "$WORK/DEMO/DEMO.TXT" ] && fail "the include list was left behind"
+
+# Alt+X writes the desktop; a restart brings both windows back.
+keys M-x
+wait_for 'EXIT=0'
+grep -q '^Open = DEMO' "$WORK/quillon.ini" || fail "quillon.ini keeps no project window"
+start_quillon
+wait_for 'Warnings: DEMO'
+keys M-F3
+wait_gone 'Warnings: DEMO'
+wait_for 'Helpfile: DEMO'
+wait_for 'Printing'
+keys M-x
+wait_for 'EXIT=0'
+echo "project window journey: ok"
