@@ -6,6 +6,7 @@
 
 #include "cli/ExportVerbs.h"
 #include "cli/HelpVerbs.h"
+#include "cli/ImportVerbs.h"
 #include "cli/ProjectVerbs.h"
 
 namespace quillon {
@@ -29,6 +30,7 @@ void usage(FILE* out) {
       out);
   for (const std::string& line : projectVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
   for (const std::string& line : exportVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
+  for (const std::string& line : importVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
   std::fputs(
       "\n"
       "Results go to standard output, diagnostics to standard error.\n"
@@ -56,6 +58,7 @@ int runCli(int argc, char** argv) {
   int code = runProjectVerb(args);
   if (code >= 0) return code;
   if ((code = runExportVerb(args)) >= 0) return code;
+  if ((code = runImportVerb(args)) >= 0) return code;
   std::fprintf(stderr, "quillon: unknown verb '%s'\n", verb.c_str());
   usage(stderr);
   return 2;
