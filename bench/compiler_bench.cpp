@@ -1,5 +1,6 @@
-// Compiling a large generated help source, and reading every topic of the
-// result. Run in a Release build: build/release/compiler_bench
+// Compiling a large generated help source, reading every topic of the
+// result, and finding the line and column of a place in a very long line.
+// Run in a Release build: build/release/compiler_bench
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -8,9 +9,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/TextPosition.h"
 #include "compiler/HelpCompiler.h"
 #include "helpfile/HelpFile.h"
 #include "platform/Paths.h"
+#include "platform/Stream.h"
 
 using namespace quillon;
 
@@ -48,6 +51,28 @@ long peakRssKb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss;
+}
+
+// Line and column of a position at the end of one very long line, as the
+// verbs find them for a diagnostic: read streaming, so the memory does not
+// follow the line's length. Registered first, so that the peak is its own.
+void BM_ErrorPositionInLongLine(benchmark::State& state) {
+  Scratch scratch;
+  const int64_t size = state.range(0) << 20;
+  const std::string path = scratch.dir_ + "/B/long.txt";
+  {
+    FileStream f(path, FileStream::Create, 1 << 20);
+    const std::string chunk(1 << 20, 'x');
+    for (int64_t n = 0; n < size; n += static_cast<int64_t>(chunk.size())) f.write(chunk.data(), chunk.size());
+  }
+  const long before = peakRssKb();
+  for (auto _ : state) {
+    LineColumn lc = lineColumnInFile(path, size - 1);
+    if (lc.column != size) state.SkipWithError("wrong column");
+    benchmark::DoNotOptimize(lc);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+  state.counters["peak_rss_growth_MB"] = static_cast<double>(peakRssKb() - before) / 1024.0;
 }
 
 void BM_Compile(benchmark::State& state) {
@@ -97,6 +122,7 @@ void BM_ReadAllTopics(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_ErrorPositionInLongLine)->Arg(100)->Unit(benchmark::kMillisecond);
 // 15,000 topics of about 10 MB; the same topics with three times the text
 // shows that memory follows the names, not the size.
 BENCHMARK(BM_Compile)->Args({15000, 8, 0})->Args({15000, 8, 1})->Args({15000, 24, 0})->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "compiler/HelpCompiler.h"
+#include "helpfile/HelpFile.h"
 #include "platform/Paths.h"
 
 using namespace quillon;
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CompileTarget target{"P", "P", "", ""};
   NoProgress progress;
   CompileResult r = compileHelp(target, options, 10, progress);
-  (void)r;
+  // Whatever the source, a compile either fails or leaves a help file that
+  // reads as one.
+  if (!r.fatal() && helpFileVersion("P/P.HLP") != 70) __builtin_trap();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "helpfile/ColourMarks.h"
 #include "helpfile/HelpFile.h"
 
 using namespace quillon;
@@ -15,7 +16,11 @@ void exercise(std::unique_ptr<THelpTopic> t) {
   for (int width : {1, 20, 78}) {
     t->setWidth(width);
     int n = t->numLines();
-    for (int i = 1; i <= n && i < 2000; ++i) (void)t->getLine(i);
+    for (int i = 1; i <= n && i < 2000; ++i) {
+      const std::string line = t->getLine(i);
+      const std::string shown = withoutColourMarks(line);
+      if (shown.size() + hiddenByColourMarks(line, line.size()) != line.size()) __builtin_trap();
+    }
     for (int i = 1; i <= t->getNumCrossRefs() && i < 200; ++i) (void)t->getCrossRef(i);
   }
 }
@@ -23,6 +28,11 @@ void exercise(std::unique_ptr<THelpTopic> t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The version check every reader goes through, then the layout it chose;
+  // both layouts are read as well, whatever the check said.
+  MemoryStream probe(data, size);
+  const int version = helpFileVersion(probe);
+  if (version != 0 && version != 60 && version != 70) __builtin_trap();
   for (auto layout : {THelpFile::Version70, THelpFile::Version60}) {
     THelpFile help(std::make_unique<MemoryStream>(data, size), layout);
     if (help.modified()) continue;
