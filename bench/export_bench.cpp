@@ -1,0 +1,89 @@
+// Each export of a large generated help text: 15,000 topics of about
+// 10.9 MB, the text the compiler benchmark compiles. Run in a Release
+// build: build/release/export_bench
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "export/Export.h"
+#include "platform/Paths.h"
+
+using namespace quillon;
+
+namespace {
+
+// The compiler benchmark's help source: `topics` topics with links forward
+// and backward; each topic holds `lines` lines of text.
+std::string makeHelpText(int topics, int lines) {
+  std::string s;
+  s.reserve(static_cast<size_t>(topics) * (lines * 72 + 40));
+  for (int i = 0; i < topics; ++i) {
+    s += ".topic Topic" + std::to_string(i) + "\r\n";
+    for (int l = 0; l < lines; ++l) {
+      int back = i > 3 ? i - 3 : 0, fwd = (i + 7 + l) % topics;
+      s += "Text of line " + std::to_string(l) + " with a {link back:Topic" + std::to_string(back) +
+           "} and one {forward:Topic" + std::to_string(fwd) + "} in it.\r\n";
+      if (l % 4 == 3) s += "\r\n  a fixed line of the topic\r\n\r\n";
+    }
+  }
+  return s;
+}
+
+class Scratch {
+ public:
+  Scratch() {
+    char tmpl[] = "/tmp/quillon-bench-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+  }
+  ~Scratch() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  std::string dir_;
+};
+
+long peakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+void BM_Export(benchmark::State& state) {
+  Scratch scratch;
+  const auto kind = static_cast<ExportKind>(state.range(0));
+  const int topics = static_cast<int>(state.range(1));
+  const std::string text = scratch.dir_ + "/B.TXT";
+  std::string source = makeHelpText(topics, 8);
+  writeFileAtomically(text, source);
+  const size_t size = source.size();
+  std::string().swap(source);
+  ExportOptions options;
+  options.workDir = scratch.dir_;
+  options.projectName = "B";
+  const std::string output = scratch.dir_ + "/OUT.TXT";
+  uint32_t count = 0;
+  for (auto _ : state) {
+    NoProgress progress;
+    ExportResult r = runExport(kind, text, output, options, progress);
+    if (!r.ok()) state.SkipWithError(exportMessage(r, "B").c_str());
+    count = r.topics;
+    benchmark::DoNotOptimize(r);
+  }
+  if (count != static_cast<uint32_t>(topics)) state.SkipWithError("topic count differs");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+  state.counters["text_MB"] = static_cast<double>(size) / 1e6;
+  state.counters["peak_rss_MB"] = static_cast<double>(peakRssKb()) / 1024.0;
+}
+
+}  // namespace
+
+// Kinds: 1 the IDE help source, 2 RTF, 3 Object Professional (two passes).
+BENCHMARK(BM_Export)
+    ->ArgNames({"kind", "topics"})
+    ->Args({2, 15000})
+    ->Args({1, 15000})
+    ->Args({3, 15000})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
