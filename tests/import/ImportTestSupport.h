@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "common/IniReader.h"
 #include "common/Progress.h"
 #include "compiler/HelpCompiler.h"
 #include "helpfile/HelpFile.h"
 #include "import/Import.h"
+#include "import/ImportMessages.h"
 #include "platform/Paths.h"
 #include "project/ProjectCompile.h"
 #include "project/ProjectInfo.h"
