@@ -55,29 +55,33 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// The target's state: ok with the mode the new file takes, or why it
+// cannot be replaced.
+ReplaceStatus targetStatus(const std::string& target, mode_t& mode) {
+  if (target.empty()) return ReplaceStatus::notRegularFile;
+  mode = newFileMode();
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0) return ReplaceStatus::ok;
+  if (!S_ISREG(st.st_mode)) return ReplaceStatus::notRegularFile;
+  mode = st.st_mode & 07777;
+  // Checked on the bits, not through access() alone: a read-only file
+  // stays read-only also for a program running with all rights.
+  if ((mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return ReplaceStatus::readOnly;
+  return ReplaceStatus::ok;
+}
+
 }  // namespace
+
+ReplaceStatus replaceableStatus(const std::string& path) {
+  mode_t mode;
+  return targetStatus(replacementTarget(path), mode);
+}
 
 FileReplacement::FileReplacement(const std::string& path) {
   target_ = replacementTarget(path);
-  if (target_.empty()) {
-    status_ = ReplaceStatus::notRegularFile;
-    return;
-  }
-  struct stat st;
-  mode_t mode = newFileMode();
-  if (::stat(target_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
-      status_ = ReplaceStatus::notRegularFile;
-      return;
-    }
-    mode = st.st_mode & 07777;
-    // Checked on the bits, not through access(): a read-only file stays
-    // read-only also for a program running with all rights.
-    if ((mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) {
-      status_ = ReplaceStatus::readOnly;
-      return;
-    }
-  }
+  mode_t mode;
+  status_ = targetStatus(target_, mode);
+  if (status_ != ReplaceStatus::ok) return;
   PathParts parts = splitPath(target_);
   std::string pattern =
       parts.dir + "." + parts.name + parts.ext + "." + std::to_string(::getpid()) + ".XXXXXX";

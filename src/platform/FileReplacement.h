@@ -65,6 +65,11 @@ class FileReplacement {
 // part of the text.
 [[nodiscard]] ReplaceStatus appendFileContent(const std::string& path, const std::string& text);
 
+// What a replacement of the path would meet before writing: ok, or that
+// the file is read-only or no regular file. For checks ahead of a change
+// made of several writes.
+ReplaceStatus replaceableStatus(const std::string& path);
+
 // Removes the temporary files of replacements in dir whose program has
 // ended (killed before it could clean up). Returns how many went. Call it
 // while holding the directory's lock.

@@ -557,23 +557,23 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
         }
       return -1;
     };
-    // Topics deleted here stay deleted.
-    for (const DeletedTopic& d : deleted_[file])
-      if (take(d.name, &d.text) < 0) take(d.name, nullptr);
+    // Topics deleted here stay deleted, unless the other program changed
+    // them meanwhile: then its version stays.
+    for (const DeletedTopic& d : deleted_[file]) take(d.name, &d.text);
     std::map<TTopicEntry*, std::string> chosen;
     for (TTopicEntry* e : siblings) {
       int k = take(e->name, nullptr);
       if (e->state == tsChanged) {
         chosen[e] = e->text;
-      } else if (k >= 0 && disk[k].end - disk[k].start <= kMaxTopicSize) {
-        chosen[e] = content.substr(disk[k].start, disk[k].end - disk[k].start);
-      } else if (k < 0 && e->hasText) {
-        chosen[e] = e->text;  // gone there, kept here: nothing is lost
       } else if (k >= 0) {
         chosen[e] = content.substr(disk[k].start, disk[k].end - disk[k].start);
+      } else {
+        // Deleted there (its backup holds it) and unchanged here: it stays
+        // deleted. The entry has nothing to show until the file is loaded
+        // again.
+        e->dropText();
+        e->state = tsOnDisk;
       }
-      // An entry without a text whose topic is gone on disk has nothing to
-      // write; it stays in the list until the file is loaded again.
     }
     // Topics added by the other program come in as entries of their own.
     for (size_t k = 0; k < disk.size(); ++k) {
@@ -733,6 +733,8 @@ NewTopicResult HelpProject::newTopic(const std::string& nameLine, const DateTime
       std::string up = upperCase(f);
       if (up.rfind("PRE", 0) == 0 || up.rfind("POS", 0) == 0 || up.rfind("TO_", 0) == 0) continue;
       if (fileSize(joinPath(projectDir_, f)) > kCombineTargetMaxSize) continue;
+      // A file the author made read-only receives no new topics.
+      if (replaceableStatus(joinPath(projectDir_, f)) != ReplaceStatus::ok) continue;
       target = joinPath(projectDir_, f);
       break;
     }
@@ -804,6 +806,11 @@ DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
     entry = reloadFileOf(entry);
     if (!entry || !entry->hasText) return DeleteTopicResult::notLoadable;
     if (entry->state == tsInEditor) return DeleteTopicResult::inEditor;
+  }
+  // A file that cannot lose the topic keeps it, and its backup stays as it was.
+  if (ReplaceStatus s = replaceableStatus(entry->file); s != ReplaceStatus::ok) {
+    setProblem(entry->file, replaceStatusText(s));
+    return DeleteTopicResult::writeFailed;
   }
   PathParts parts = splitPath(entry->file);
   std::string backup = resolvePath(parts.dir + parts.name + ".bak");

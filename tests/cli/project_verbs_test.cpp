@@ -280,6 +280,7 @@ TEST_F(HostileFiles, ReadOnlyFilesAreNotRewritten) {
   EXPECT_EQ(added.code, 1);
   EXPECT_NE(added.err.find("the file is read-only"), std::string::npos) << added.err;
   EXPECT_EQ(program("delete-topic P First").code, 1);  // the file cannot lose the topic
+  EXPECT_FALSE(fs::exists("P/C.bak"));
   EXPECT_EQ(readText("project.ini"), ini);
   EXPECT_EQ(readText("P/C.IC"), topics);
   EXPECT_EQ(fs::status("P/C.IC").permissions() & fs::perms::all, fs::perms::owner_read);
