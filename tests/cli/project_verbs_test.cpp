@@ -276,10 +276,12 @@ TEST_F(HostileFiles, ReadOnlyFilesAreNotRewritten) {
   EXPECT_EQ(created.err, "project.ini: error: cannot be written: the file is read-only\n");
   EXPECT_FALSE(fs::exists("Fresh"));
   EXPECT_EQ(program("project P --description x").code, 1);
-  VerbRun added = program("add-topic P Third");
-  EXPECT_EQ(added.code, 1);
-  EXPECT_NE(added.err.find("the file is read-only"), std::string::npos) << added.err;
-  EXPECT_EQ(program("delete-topic P First").code, 1);  // the file cannot lose the topic
+  VerbRun added = program("add-topic P Third");  // into a file of its own
+  EXPECT_EQ(added.code, 0);
+  EXPECT_EQ(added.out.find("Added topic Third to P/C.IC"), std::string::npos) << added.out;
+  VerbRun deleted = program("delete-topic P First");
+  EXPECT_EQ(deleted.code, 1);
+  EXPECT_EQ(deleted.err, "P/C.IC: error: cannot be written: the file is read-only\n");  // the file cannot lose the topic
   EXPECT_FALSE(fs::exists("P/C.bak"));
   EXPECT_EQ(readText("project.ini"), ini);
   EXPECT_EQ(readText("P/C.IC"), topics);
