@@ -31,7 +31,8 @@
 // of the compression table; 15: a literal byte from the next two codes, low
 // half first; 14: the next code + 2 is a repeat count and the code after it
 // the character (0-13 from the table, 14 or 15 a literal from the two codes
-// after it). Character 0 ends a line. At level 6 the characters 01h-1Fh are
+// after it). A code left without the codes it needs at the end of the data
+// is padding (an odd number of codes ends in 15). Character 0 ends a line. At level 6 the characters 01h-1Fh are
 // markers (01h "A" ends the text, 02h "B" begins and ends a cross reference,
 // 03h "C" is nothing, 05h "E" switches highlighting, 06h "F" ends it; others
 // are dropped).
