@@ -96,11 +96,14 @@ std::vector<TopicListEntry> indexEntries(const THelpFile& file) {
   return entries;
 }
 
-LinkAnalysis::LinkAnalysis(std::string helpPath, std::string name, Progress& progress, std::string constantsPath)
-    : helpPath_(std::move(helpPath)), name_(std::move(name)), constantsPath_(std::move(constantsPath)) {
+LinkAnalysis::LinkAnalysis(std::string helpPath, std::string name, Progress& progress, std::string constantsPath,
+                           std::string helpFile)
+    : helpPath_(std::move(helpPath)), name_(std::move(name)), constantsPath_(std::move(constantsPath)),
+      helpFile_(std::move(helpFile)) {
   if (helpPath_.empty()) helpPath_ = name_ + "/" + name_;
   if (constantsPath_.empty()) constantsPath_ = helpPath_ + ".pas";
-  const std::string hlp = helpFileName();
+  if (helpFile_.empty()) helpFile_ = helpPath_ + ".hlp";
+  const std::string& hlp = helpFile_;
   int version = 0;
   file_ = openHelpFile(hlp, &version);
   if (!file_) {

@@ -44,15 +44,16 @@ struct LinkListResult {
 
 class LinkAnalysis {
  public:
-  // Opens helpPath + ".hlp" and names its topics from helpPath + ".pas"
-  // (or from constantsPath when one is given). helpPath is the help file's
-  // path without extension; when empty it is name/name.
-  LinkAnalysis(std::string helpPath, std::string name, Progress& progress, std::string constantsPath = {});
+  // Opens helpPath + ".hlp" (or helpFile when one is given) and names its
+  // topics from helpPath + ".pas" (or from constantsPath). helpPath is the
+  // help file's path without extension; when empty it is name/name.
+  LinkAnalysis(std::string helpPath, std::string name, Progress& progress, std::string constantsPath = {},
+               std::string helpFile = {});
 
   const std::string& helpPath() const { return helpPath_; }
   const std::string& name() const { return name_; }
-  std::string helpFileName() const { return helpPath_ + ".hlp"; }
-  std::string constantsFileName() const { return constantsPath_; }
+  const std::string& helpFileName() const { return helpFile_; }
+  const std::string& constantsFileName() const { return constantsPath_; }
 
   HelpFileState state() const { return state_; }
   ReadStatus readStatus() const { return readStatus_; }
@@ -77,6 +78,7 @@ class LinkAnalysis {
   std::string helpPath_;
   std::string name_;
   std::string constantsPath_;
+  std::string helpFile_;
   std::unique_ptr<THelpFile> file_;
   HelpFileState state_ = HelpFileState::ok;
   ReadStatus readStatus_ = ReadStatus::ok;

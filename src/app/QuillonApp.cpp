@@ -17,8 +17,10 @@
 #include "uikit/SettingsDialogs.h"
 #include "app/WindowList.h"
 #include "app/accessories/Accessories.h"
+#include "analysis/ui/LinkAnalysisWindows.h"
 #include "helpfile/HelpFile.h"
 #include "helpfile/ui/HelpWindow.h"
+#include "common/CaseConversion.h"
 #include "common/Messages.h"
 #include "project/ProjectInfo.h"
 #include "project/ui/ProjectWindow.h"
@@ -67,16 +69,6 @@ AccessoryKind accessoryFor(uint16_t command) {
   }
 }
 
-// The topic the help viewer opens on for a help file chosen by the user:
-// the lowest context the file's index knows.
-uint16_t firstContext(THelpFile& file) {
-  const THelpIndex& index = file.index();
-  if (index.isVersion60()) return 0;
-  uint16_t lowest = 0xFFFF;
-  for (int slot = 0; slot < index.used(); ++slot) lowest = std::min(lowest, index.contextAt(slot));
-  return index.used() ? lowest : 0;
-}
-
 }  // namespace
 
 TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string workDir)
@@ -107,11 +99,7 @@ TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string wo
     if (type == ptHelpfile) openHelpProjectWindow(name);
     else messageBox(msg::kProjectTypeNotSupported, mfError | mfOKButton);
   };
-  // Until the Topics window exists, Run shows the compiled file in a help
-  // window as Run Another does.
-  projectWindowHooks().openLinkAnalysis = [this](const std::string& helpFile, const std::string&) {
-    openHelpFileWindow(helpFile);
-  };
+  installLinkAnalysis();
   lastIdleTick_ = ticks();
 }
 
@@ -430,9 +418,11 @@ void TQuillonApp::openHelpFileWindow(const std::string& name) {
                   hcNoCtx);
       return;
     }
-    const uint16_t context = firstContext(*file);
-    openHelpWindow(std::move(file), context, HelpPresentation::Desktop, name);
   }
+  // The Topics window of the file, named after it, replaces those open.
+  if (!closeLinkAnalysisWindows()) return;
+  const PathParts parts = splitPath(resolvePath(name));
+  openTopicsWindow(parts.dir + parts.name, upperCase(parts.name), resolvePath(name));
 }
 
 void TQuillonApp::preferences() { runPreferencesDialog(settings_, defaultDialogTexts()); }
@@ -472,6 +462,8 @@ void TQuillonApp::idle() {
 }
 
 int TQuillonApp::idleWaitMs() {
+  // An animation of the link analysis rests only until its next page.
+  if (const int ms = linkAnimationWaitMs(); ms >= 0) return ms;
   // Accessories run in idle time and the saver draws its stars; without
   // them the clock, the memory figures and the saver's delay need no more
   // than two looks a second.
