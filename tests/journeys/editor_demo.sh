@@ -21,7 +21,7 @@ printf 'first line\r\n' > "$SCRATCH/notes.txt"
 
 $T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
     "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
-trap '$T kill-server 2>/dev/null' EXIT
+trap stop_tmux EXIT
 wait_for 'journey$'
 keys "cd '$SCRATCH' && '$DEMO'; echo EXIT=\$?" Enter
 wait_for 'Alt+X Exit'

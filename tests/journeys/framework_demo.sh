@@ -16,7 +16,7 @@ command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 
 $T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
     "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
-trap '$T kill-server 2>/dev/null' EXIT
+trap stop_tmux EXIT
 wait_for 'journey$'
 keys "echo before-demo" Enter
 # The echo is done when the next prompt stands below its output.

@@ -61,7 +61,7 @@ echo "$out" | grep -qF 'Panic: Unable to find Quillon ressourcefile: QUILLON.RES
 
 $T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
     "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
-trap '$T kill-server 2>/dev/null' EXIT
+trap stop_tmux EXIT
 wait_for 'journey$'
 
 # An empty directory; QUILLON.HLP and QUILLON.RES lie beside the executable.

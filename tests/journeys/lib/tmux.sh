@@ -1,6 +1,6 @@
 # Shared by the journeys: a private tmux server and the ways to read its
 # screen. The sourcing script sets T (the tmux command with its socket) and
-# PANE before it calls these.
+# PANE before it calls these, and SOCK, the name of the server's socket.
 #
 # A journey never sleeps for a fixed time: after each key it waits for the
 # screen to show what the key does. Keys sent together arrive in order, so
@@ -12,13 +12,19 @@ WAIT_LIMIT=${WAIT_LIMIT:-30}  # seconds
 # Rows are measured in characters, the screen being UTF-8.
 export LC_ALL=C.UTF-8
 
+# Ends the private server; tmux leaves its socket behind, so that goes too.
+stop_tmux() {
+    $T kill-server 2>/dev/null
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCK"
+}
+
 # A journey may define on_fail to show more of what went wrong.
 fail() {
     echo "FAIL: $*"
     declare -F on_fail >/dev/null && on_fail
     echo "--- screen ---"
     $T capture-pane -t $PANE -p 2>/dev/null
-    $T kill-server 2>/dev/null
+    stop_tmux
     exit 1
 }
 
