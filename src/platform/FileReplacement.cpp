@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,6 +158,52 @@ ReplaceStatus appendFileContent(const std::string& path, const std::string& text
   return r.commit();
 }
 
+namespace {
+
+// Seconds since the epoch at which the system started, or 0.
+long long bootTime() {
+  std::FILE* f = std::fopen("/proc/stat", "r");
+  if (!f) return 0;
+  char line[256];
+  long long boot = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "btime %lld", &boot) == 1) break;
+  std::fclose(f);
+  return boot;
+}
+
+// True while the program of that id runs and could have written a file
+// last changed at `modified`: not ended, not a zombie (killed and not yet
+// reaped), and not a later program that got the same id.
+bool writerRuns(pid_t pid, time_t modified) {
+  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+  std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return true;  // no way to tell: leave it
+  char buf[1024];
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  // "pid (name) state ..." - the name may hold blanks and parentheses.
+  const char* close = std::strrchr(buf, ')');
+  if (!close || close[1] == '\0') return true;
+  char state = close[2];
+  if (state == 'Z' || state == 'X') return false;
+  // Field 22, the start in clock ticks after boot, counted from the state (field 3).
+  const char* p = close + 2;
+  for (int field = 3; field < 22 && p; ++field) {
+    p = std::strchr(p, ' ');
+    if (p) ++p;
+  }
+  long long boot = bootTime();
+  long ticks = ::sysconf(_SC_CLK_TCK);
+  if (!p || boot == 0 || ticks <= 0) return true;
+  long long started = boot + std::strtoll(p, nullptr, 10) / ticks;
+  return started <= static_cast<long long>(modified) + 1;
+}
+
+}  // namespace
+
 bool isTemporaryName(const std::string& name) {
   // "." NAME "." PID "." six characters of mkstemp.
   if (name.size() < 10 || name[0] != '.') return false;
@@ -184,11 +232,12 @@ int removeStaleTemporaries(const std::string& dir) {
     size_t dot = n.rfind('.', suffix - 1);
     long pid = std::strtol(n.c_str() + dot + 1, nullptr, 10);
     if (pid <= 0 || pid == ::getpid()) continue;
-    // A program that still runs may be writing it.
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
     std::string full = joinPath(d, n);
     struct stat st;
-    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) stale.push_back(full);
+    if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A program that still runs may be writing it.
+    if (writerRuns(static_cast<pid_t>(pid), st.st_mtime)) continue;
+    stale.push_back(full);
   }
   ::closedir(h);
   int removed = 0;

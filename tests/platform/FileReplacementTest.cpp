@@ -103,13 +103,20 @@ TEST(FileReplacement, StaleTemporariesOfEndedProgramsGo) {
   pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);
   ::waitpid(ended, nullptr, 0);
+  pid_t zombie = ::fork();  // killed, and not yet reaped by its parent
+  if (zombie == 0) ::_exit(0);
+  ::usleep(100 * 1000);
+  const std::string dead = ".B.IC." + std::to_string(zombie) + ".abc123";
+  writeText(dead, "x");
   const std::string mine = ".A.IC." + std::to_string(::getpid()) + ".abc123";
   const std::string parent = ".A.IC." + std::to_string(::getppid()) + ".abc123";
   const std::string stale = ".A.IC." + std::to_string(ended) + ".Zz9yX8";
   for (const std::string& n : {mine, parent, stale, std::string(".A.IC.12x.abc123"), std::string("A.IC")})
     writeText(n, "x");
-  EXPECT_EQ(removeStaleTemporaries("."), 1);
+  EXPECT_EQ(removeStaleTemporaries("."), 2);
+  ::waitpid(zombie, nullptr, 0);
   EXPECT_FALSE(fileExists(stale));
+  EXPECT_FALSE(fileExists(dead));
   EXPECT_TRUE(fileExists(mine));    // this program's own, maybe being written
   EXPECT_TRUE(fileExists(parent));  // a running program's
   EXPECT_TRUE(fileExists(".A.IC.12x.abc123"));
