@@ -7,6 +7,7 @@
 #include "cli/ExportVerbs.h"
 #include "cli/HelpVerbs.h"
 #include "cli/ImportVerbs.h"
+#include "cli/LinksVerb.h"
 #include "cli/ProjectVerbs.h"
 
 namespace quillon {
@@ -24,6 +25,8 @@ void usage(FILE* out) {
       "                      compile a help source into SOURCE.HLP and SOURCE.PAS\n"
       "  dump FILE.HLP [--width N] [--raw]\n"
       "                      print the index and topics of a help file\n"
+      "  links FILE.HLP [--names FILE.PAS] [--to N | --from N] [--sort name|number]\n"
+      "                      list the topics of a help file, or the pages linking to or from page N\n"
       "  --help              this list\n"
       "\n"
       "Help projects (in the working directory, which holds project.ini):\n",
@@ -55,6 +58,7 @@ int runCli(int argc, char** argv) {
   }
   if (verb == "hc") return runHcVerb(args);
   if (verb == "dump") return runDumpVerb(args);
+  if (verb == "links") return runLinksVerb(args);
   int code = runProjectVerb(args);
   if (code >= 0) return code;
   if ((code = runExportVerb(args)) >= 0) return code;
