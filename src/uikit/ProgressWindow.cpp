@@ -104,12 +104,19 @@ void TProgressWindow::open(const std::string& title, int width, int height) {
   stop_ = false;
   box_ = std::make_unique<TProgressBox>(width, height, title, std::string());
   box_->showNow();
+  lastPaint_ = TProgram::application ? TProgram::application->ticks() : 0;
 }
 
 void TProgressWindow::text(const std::string& text) {
   if (!box_) return;
   box_->setText(text);
-  box_->showNow();
+  // The screen follows the work at most once a tick: fast work is not
+  // slowed down by drawing every step of it.
+  const uint32_t now = TProgram::application ? TProgram::application->ticks() : 0;
+  if (now != lastPaint_) {
+    lastPaint_ = now;
+    box_->showNow();
+  }
 }
 
 void TProgressWindow::close() {

@@ -61,6 +61,7 @@ class TProgressWindow : public Progress {
  private:
   std::unique_ptr<TProgressBox> box_;
   bool stop_ = false;
+  uint32_t lastPaint_ = 0;
 };
 
 }  // namespace quillon
