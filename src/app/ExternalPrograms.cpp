@@ -1,11 +1,7 @@
 #include "app/ExternalPrograms.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -31,28 +27,6 @@ namespace {
 constexpr int kTransferBoxWidth = 70;
 constexpr int kTransferBoxHeight = 6;
 
-// SIGINT and SIGQUIT belong to the command while it runs: after the
-// terminal is handed over, Ctrl+C must stop the command, not the program.
-class IgnoreInterrupts {
- public:
-  IgnoreInterrupts() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt_);
-    sigaction(SIGQUIT, &ignore, &oldQuit_);
-  }
-  ~IgnoreInterrupts() { restore(); }
-  void restore() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGQUIT, &oldQuit_, nullptr);
-  }
-
- private:
-  struct sigaction oldInt_ {};
-  struct sigaction oldQuit_ {};
-};
-
 std::string userShell() {
   const char* shell = std::getenv("SHELL");
   return shell && *shell ? shell : "/bin/sh";
@@ -72,43 +46,8 @@ void errorBox(const std::string& text) { messageBox(centredLines(text), mfError 
 
 // ---------------------------------------------------------------- reports
 
-std::string dosErrorText(int code) {
-  switch (code) {
-    case deFileNotFound: return "File not found.";
-    case dePathNotFound: return "Path not found.";
-    case deAccessDenied: return "Access denyed.";
-    case deInvalidHandle: return "Illegal handle.";
-    case deNotEnoughMemory: return "Not enough memory.";
-    case deInvalidEnvironment: return "Invalid environment.";
-    case deInvalidFormat: return "Invalid format.";
-    case deNoMoreFiles: return "No more files.";
-    default: return {};
-  }
-}
-
-int dosErrorOfErrno(int err) {
-  switch (err) {
-    case 0: return deNone;
-    case ENOENT: return deFileNotFound;
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG: return dePathNotFound;
-    case EMFILE:
-    case ENFILE: return deTooManyFiles;
-    case EACCES:
-    case EPERM:
-    case ETXTBSY: return deAccessDenied;
-    case EBADF: return deInvalidHandle;
-    case ENOMEM:
-    case EAGAIN: return deNotEnoughMemory;
-    case E2BIG: return deInvalidEnvironment;
-    case ENOEXEC: return deInvalidFormat;
-    default: return deGeneralFailure;
-  }
-}
-
 std::string dosReportText(int code) {
-  return centredLines("DOS reports:\r" + dosErrorText(code) + "\r(Errorcode " + std::to_string(code) + ")");
+  return centredLines(dosReportLines(code));
 }
 
 std::string externalEditorCommand(const std::string& setting, const std::string& fileName) {
@@ -120,57 +59,21 @@ std::string externalEditorCommand(const std::string& setting, const std::string&
 // ---------------------------------------------------------------- running
 
 int executeShell(const std::string& line) {
-  const std::string shell = userShell();
   // The command line goes to the shell as one argument, never spliced into
   // another command string.
-  std::vector<std::string> args{shell};
+  ProcessRun run;
+  run.argv.push_back(userShell());
   if (!line.empty()) {
-    args.push_back("-c");
-    args.push_back(line);
+    run.argv.push_back("-c");
+    run.argv.push_back(line);
   }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  // The child reports a failed exec through a pipe that closes on success.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return dosErrorOfErrno(errno);
-  std::fflush(nullptr);
-  IgnoreInterrupts ignore;
-  const pid_t pid = fork();
-  if (pid < 0) {
-    const int err = errno;
-    close(report[0]);
-    close(report[1]);
-    return dosErrorOfErrno(err);
-  }
-  if (pid == 0) {
-    ignore.restore();
-    close(report[0]);
-    execvp(argv[0], argv.data());
-    const int err = errno;
-    ssize_t written = write(report[1], &err, sizeof err);
-    (void)written;
-    _exit(127);
-  }
-  close(report[1]);
-  int execErr = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &execErr, sizeof execErr);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
-  if (got != static_cast<ssize_t>(sizeof execErr)) execErr = 0;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) break;
-  }
-  if (execErr) return dosErrorOfErrno(execErr);
+  const ProcessResult r = runProcess(run);
+  if (r.startError != deNone) return r.startError;
   // An interactive shell ends with the status of whatever the user typed
   // last; only a command line's status says whether it could be started.
-  if (!line.empty() && WIFEXITED(status)) {
-    if (WEXITSTATUS(status) == 127) return deFileNotFound;
-    if (WEXITSTATUS(status) == 126) return deAccessDenied;
+  if (!line.empty() && r.exited) {
+    if (r.exitStatus == 127) return deFileNotFound;
+    if (r.exitStatus == 126) return deAccessDenied;
   }
   return deNone;
 }

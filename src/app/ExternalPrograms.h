@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Process.h"
 #include "tv/Controls.h"
 #include "uikit/Commands.h"
 #include "tv/Window.h"
@@ -15,27 +16,11 @@ namespace quillon {
 
 class DesktopRegistry;
 
-// Error codes of a run, in the numbering the program reports them with.
-enum DosError : int {
-  deNone = 0,
-  deFileNotFound = 2,
-  dePathNotFound = 3,
-  deTooManyFiles = 4,
-  deAccessDenied = 5,
-  deInvalidHandle = 6,
-  deNotEnoughMemory = 8,
-  deInvalidEnvironment = 10,
-  deInvalidFormat = 11,
-  deNoMoreFiles = 18,
-  deGeneralFailure = 31,
-};
-
-// The text of a code; empty for codes without one.
-std::string dosErrorText(int code);
-// The code for an errno value of a failed start.
-int dosErrorOfErrno(int err);
 // The lines of the "DOS reports:" box, each centred.
 std::string dosReportText(int code);
+
+// The error codes of a run, their texts and the starting of programs live
+// in platform/Process.h.
 
 // Runs the line as `$SHELL -c line` ($SHELL unset or empty: /bin/sh); an
 // empty line starts the shell interactively. Waits for it and returns the

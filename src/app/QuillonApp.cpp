@@ -22,6 +22,7 @@
 #include "helpfile/ui/HelpWindow.h"
 #include "common/CaseConversion.h"
 #include "common/Messages.h"
+#include "editor/TopicEditor.h"
 #include "project/ProjectInfo.h"
 #include "project/ui/ProjectWindow.h"
 #include "uikit/WindowRoles.h"
@@ -94,7 +95,8 @@ TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string wo
   disableCommand(cmNotAvailable);
   for (uint16_t c : kProjectCommands) disableCommand(c);
   for (uint16_t c : kEditorCommands) disableCommand(c);
-  setColorToolTarget([] { return static_cast<TView*>(nullptr); });
+  installTopicEditor();
+  setColorToolTarget([] { return static_cast<TView*>(topmostTopicEditor()); });
   openProjectWindow = [](const std::string& name, uint16_t type) {
     if (type == ptHelpfile) openHelpProjectWindow(name);
     else messageBox(msg::kProjectTypeNotSupported, mfError | mfOKButton);
@@ -153,12 +155,17 @@ void TQuillonApp::finish() {
   // editor that agrees, else the first other window that agrees.
   for (int pass = 0; pass < kShutdownPasses; ++pass) {
     TWindow* victim = nullptr;
-    for (TWindow* w : deskTop->windows()) {
-      if (w == clipboard_) continue;
-      if (w->valid(cmClose)) {
-        victim = w;
-        break;
+    for (bool editors : {true, false}) {
+      for (TWindow* w : deskTop->windows()) {
+        if (w == clipboard_) continue;
+        auto* role = dynamic_cast<RoleWindow*>(w);
+        if ((role && role->windowRole() == WindowRole::topicEditor) != editors) continue;
+        if (w->valid(cmClose)) {
+          victim = w;
+          break;
+        }
       }
+      if (victim) break;
     }
     if (!victim) break;
     deskTop->remove(victim);
