@@ -27,7 +27,7 @@ enum class ExportStatus {
   sourceReadError,  // reading it (or an included file) failed part way
   tooManyIncludes,  // includes nest deeper than 5 sources
   outputFailed,     // an output file could not be written
-  outputNameClash,  // the list file would overwrite a file of the export
+  outputNameClash,  // the output would take the place of another file of the export
   editorOpen,       // a topic of the project is held by an editor
   saveFailed,       // changed topics could not be saved first
   buildFailed,      // the help text could not be built

@@ -16,8 +16,7 @@ inline constexpr const char* kExportPass2 = "Pass 2:";
 inline constexpr const char* kExportNoHelpText = "The help text cannot be read: ";
 inline constexpr const char* kExportReadError = "Reading the help text failed: ";
 inline constexpr const char* kExportCannotWrite = "The export cannot be written: ";
-inline constexpr const char* kExportNameClash =
-    "The list file cannot take the name of a file of the export (include.txt, context.h, stamp.txt): ";
+inline constexpr const char* kExportNameClash = "The output cannot take the name of another file of the export: ";
 inline constexpr const char* kExportSaveFailed = "The changed topics could not be saved. Export impossible!";
 inline constexpr const char* kExportBuildFailed = "The help text could not be built: ";
 inline constexpr const char* kExportNotDone = "Nothing was exported.";

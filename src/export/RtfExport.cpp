@@ -375,6 +375,11 @@ std::string rtfProjectFileName(const std::string& output) {
 ExportResult writeRtfExport(ExportSource& source, const std::string& output, const ExportOptions& options,
                             Progress& progress) {
   ExportResult result;
+  if (equalNoCase(splitPath(toSlashes(output)).ext, ".hpj")) {
+    result.status = ExportStatus::outputNameClash;
+    result.file = output;
+    return result;
+  }
   std::string rtfPath = toSlashes(output);
   ExportOutput rtf(rtfPath);
   ExportOutput hpj(toSlashes(rtfProjectFileName(output)));

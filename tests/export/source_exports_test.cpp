@@ -185,5 +185,43 @@ TEST_F(ExportTest, SourceExportsOfEveryByteValueKeepTheirMarks) {
   EXPECT_NE(op.find("\r\nx\r\n"), std::string::npos);
 }
 
+// Records what the export shows in its window.
+class RecordingProgress : public Progress {
+ public:
+  void open(const std::string& title, int width, int height) override {
+    log += "open " + title + " " + std::to_string(width) + "x" + std::to_string(height) + "\n";
+  }
+  void text(const std::string& text) override { log += text + "\n"; }
+  void close() override { log += "close\n"; }
+  std::string log;
+};
+
+TEST_F(ExportTest, ProgressWindowShowsEachTopic) {
+  writeText("P/P.TXT", crlf({".TOPIC A", "a", ".TOPIC B", "b"}));
+  RecordingProgress rtf;
+  ASSERT_TRUE(runExport(ExportKind::rtf, "P/P.TXT", "OUT.RTF", options(), rtf).ok());
+  EXPECT_EQ(rtf.log,
+            "open Exporting... 45x5\n"
+            "\r\x03Topic 0 at line 1...\n\r\x03Topic 0 at line 3...\n\r\x03Topic 1 at line 3...\n"
+            "\r\x03Topic 1 at line 4...\n"
+            "close\n");
+  RecordingProgress hl;
+  ASSERT_TRUE(runExport(ExportKind::borlandHL, "P/P.TXT", "OUT.LST", options(), hl).ok());
+  EXPECT_EQ(hl.log, "open Exporting... 45x5\n\r\x03Topic 1 at line 1...\n\r\x03Topic 2 at line 3...\nclose\n");
+  RecordingProgress op;
+  ASSERT_TRUE(runExport(ExportKind::objectPro, "P/P.TXT", "OP.TXT", options(), op).ok());
+  EXPECT_EQ(op.log,
+            "open Exporting... 45x5\n"
+            "\x03Pass 1:\r\x03Topic 1 at line 1...\n\x03Pass 1:\r\x03Topic 2 at line 3...\n"
+            "\x03Pass 2:\r\x03Topic 1 at line 1...\n\x03Pass 2:\r\x03Topic 2 at line 3...\n"
+            "close\n");
+
+  // An RTF output never takes its project file's place.
+  ExportResult clash = run(ExportKind::rtf, crlf({".TOPIC A", "a"}), "HELP.HPJ");
+  EXPECT_EQ(clash.status, ExportStatus::outputNameClash);
+  EXPECT_EQ(exportMessage(clash, "P"), "The output cannot take the name of another file of the export: HELP.HPJ");
+  EXPECT_FALSE(fileExists("HELP.HPJ"));
+}
+
 }  // namespace
 }  // namespace quillon
