@@ -196,18 +196,26 @@ const TPalette& TProjectWindow::getPalette() const {
 }
 
 void TProjectWindow::open() {
-  const std::string dir = project_->projectDir();
-  if (!directoryExists(dir)) {
-    errorBox("The directory of project " + name_ + "\rcannot be found.");
-  } else if (!canListDirectory(dir)) {
-    errorBox("The directory of project " + name_ + "\rcannot be read.");
-  }
   LoadResult r = project_->open();
   search_->setData("");
   rememberedSearch_.clear();
-  if (r.tooBig) errorBox(msg::kTopicsTooBig);
   refresh();
   enableCommands();
+  switch (r.directory) {
+    case ProjectDirStatus::ok:
+    case ProjectDirStatus::missing: break;
+    case ProjectDirStatus::notDirectory:
+      errorBox("Something else than a directory\rstands in the place of project " + name_ + ".");
+      break;
+    case ProjectDirStatus::unreadable: errorBox("The directory of project " + name_ + "\rcannot be read."); break;
+    case ProjectDirStatus::invalidName: errorBox("\"" + name_ + "\" cannot be the name\rof a project directory."); break;
+  }
+  if (r.tooBig) errorBox(msg::kTopicsTooBig);
+  if (!r.skippedFiles.empty()) {
+    std::string text = "Topic files that cannot be read\rare left out:";
+    for (size_t i = 0; i < r.skippedFiles.size() && i < 3; ++i) text += "\r" + fileProblemText(r.skippedFiles[i]);
+    errorBox(text);
+  }
 }
 
 void TProjectWindow::refresh() {
@@ -346,9 +354,11 @@ void TProjectWindow::newTopic() {
     case NewTopicResult::created: break;
     case NewTopicResult::emptyName: return;
     case NewTopicResult::nameExists: errorBox(resourceText(22, msg::kNewTopicExists)); return;
+    case NewTopicResult::invalidName:
+    case NewTopicResult::busy:
     case NewTopicResult::writeFailed:
-      errorBox("The new topic could not be written\rinto the project directory.");
-      break;
+      errorBox("The new topic was not created:\r" + fileProblemText(project_->problem()));
+      return;
   }
   project_->find(nameLine);
   refresh();
@@ -366,8 +376,10 @@ bool TProjectWindow::deleteTopic(TTopicEntry* entry, bool confirm) {
     case DeleteTopicResult::deleted: done = true; break;
     case DeleteTopicResult::inEditor: errorBox(resourceText(21, msg::kDeleteTopicInEditor)); break;
     case DeleteTopicResult::notLoadable: errorBox(resourceText(23, msg::kTopicNotLoadable)); break;
+    case DeleteTopicResult::busy:
     case DeleteTopicResult::backupFailed:
-      errorBox("The backup file could not be written:\rthe topic stays.");
+    case DeleteTopicResult::writeFailed:
+      errorBox("The topic stays:\r" + fileProblemText(project_->problem()));
       break;
   }
   if (project_->focused() >= project_->topics().size() && !project_->topics().empty())
@@ -376,9 +388,15 @@ bool TProjectWindow::deleteTopic(TTopicEntry* entry, bool confirm) {
   return done;
 }
 
-void TProjectWindow::reportSave(int result) {
-  if (result == -1) infoBox(msg::kTopicsInEditorNoSave);
-  else if (result > 0) errorBox("A topic file could not be written:\rits topics stay changed in memory.");
+void TProjectWindow::reportSave(SaveResult result) {
+  switch (result) {
+    case srSaved: break;
+    case srInEditor: infoBox(msg::kTopicsInEditorNoSave); break;
+    case srWriteFailed:
+    case srBusy:
+      errorBox("Topics stay changed in memory:\r" + fileProblemText(project_->problem()));
+      break;
+  }
 }
 
 void TProjectWindow::saveFocused() {
@@ -469,6 +487,11 @@ bool TProjectWindow::compile(bool report) {
       compileProject(*project_, s.compiler, progress_, now(), findWarningsWindow(name_) != nullptr);
   // Everything that shows this project's help file or warnings reloads.
   if (TProgram::application) message(TProgram::application, evBroadcast, cmHelpCompiled, &name_);
+  if (r.saved != srSaved) {
+    reportSave(r.saved);
+    refresh();
+    return false;
+  }
   const CompileResult& c = r.result;
   PendingCompilerError& pending = pendingCompilerError();
   pending.code = c.status;
@@ -559,8 +582,8 @@ void TProjectWindow::buildHelpTextCommand() {
   if (!chooseCommandFile(cmBuildHelpText, target)) return;
   if (!closeChildren()) return;
   reportSave(project_->saveAll());
-  if (!buildHelpText(*project_, target, progress_))
-    errorBox("The help text could not be written:\r" + target);
+  if (BuildResult built = buildHelpText(*project_, target, progress_); !built)
+    errorBox("The help text was not written:\r" + fileProblemText(built.problem));
   refresh();
 }
 
@@ -593,8 +616,8 @@ bool TProjectWindow::valid(uint16_t command) {
   if (command == cmClose && !closeChildren()) return false;
   // At quitting, open topic editors have passed their own check; the
   // shut-down closes them first, and this window saves what they hand back.
-  const int saved = project_->saveAll();
-  if (saved > 0) {
+  const SaveResult saved = project_->saveAll();
+  if (saved == srWriteFailed || saved == srBusy) {
     const uint16_t answer =
         messageBox("Changed topics could not be written.\rClose the project anyway\rand lose the changes?",
                    mfError | mfYesButton | mfNoButton);

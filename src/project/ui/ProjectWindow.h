@@ -149,7 +149,7 @@ class TProjectWindow : public tv::TWindow, public PersistentWindow, public RoleW
 
  private:
   void enableCommands();
-  void reportSave(int result);
+  void reportSave(SaveResult result);
   void showUndetectable(const std::string& file, int64_t offset, uint16_t code, const std::string& message);
   void openAtError(const LocateResult& located, uint16_t code);
 
