@@ -1,0 +1,19 @@
+// Feeds arbitrary bytes to the Borland help import, converted in memory.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "import/BorlandHelp.h"
+
+using namespace quillon;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ConversionSettings settings;
+  settings.sourceLabel = "F.TPH";
+  settings.timeStamp = "07.03.95 14:05:09";
+  settings.insertOldNumbers = size % 2 == 0;
+  NoProgress progress;
+  Conversion c = convertBorlandHelp(std::string_view(reinterpret_cast<const char*>(data), size), settings, progress);
+  (void)c;
+  return 0;
+}
