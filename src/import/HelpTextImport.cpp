@@ -118,7 +118,8 @@ ImportResult importHelpText(const std::string& projectDir, const std::string& so
   if (!readImportSource(source, text, r)) return r;
   // A DOS end-of-file mark after the last line is no text.
   if (!text.empty() && text.back() == '\x1a') text.pop_back();
-  if (!directoryExists(projectDir)) makeDirectory(projectDir);
+  DirectoryLock lock;
+  if (!lockProject(projectDir, lock, r)) return r;
 
   progress.open(msg::kImportingTitle, 45, 5);
   TextImport out(projectDir, options, importSourceLabel(options, source), r);

@@ -42,6 +42,7 @@ enum class ImportStatus {
   damaged,      // the source is of its kind but damaged: nothing imported
   writeFailed,  // a file of the project could not be written
   noFreeName,   // every topic file name the import may use is taken
+  busy,         // another program holds the project
 };
 
 struct ImportedFile {

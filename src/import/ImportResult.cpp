@@ -1,4 +1,6 @@
 #include "import/Import.h"
+
+#include "common/Messages.h"
 #include "import/ImportMessages.h"
 
 namespace quillon {
@@ -32,6 +34,8 @@ std::string importMessage(ImportKind kind, const ImportResult& result, const std
              (result.files.empty() ? msg::kImportNothingWritten : msg::kImportKeptBefore);
     case ImportStatus::noFreeName:
       return msg::kImportNoFreeName;
+    case ImportStatus::busy:
+      return msg::kProjectBusy;
   }
   return std::string();
 }

@@ -12,6 +12,7 @@
 #include "common/Messages.h"
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace quillon {
 
@@ -201,20 +202,28 @@ ConversionSettings conversionSettings(const ImportOptions& options, const std::s
 }
 
 bool readImportSource(const std::string& path, std::string& bytes, ImportResult& result) {
-  const std::string p = resolvePath(path);
-  struct stat st;
-  const char* why = nullptr;
-  if (::stat(p.c_str(), &st) != 0)
-    why = "no such file";
-  else if (!S_ISREG(st.st_mode))
-    why = "not a regular file";
-  else if (st.st_size > kImportSourceLimit)
-    why = "too large";
-  else if (!readFile(p, bytes))
-    why = "cannot be read";
-  if (!why) return true;
+  const ReadStatus s = readRegularFile(path, kImportSourceLimit, bytes);
+  if (s == ReadStatus::ok) return true;
   result.status = ImportStatus::cannotOpen;
-  result.detail = why;
+  result.detail = readStatusText(s);
+  return false;
+}
+
+bool lockProject(const std::string& projectDir, DirectoryLock& lock, ImportResult& result) {
+  if (!directoryExists(projectDir)) makeDirectory(projectDir);
+  switch (lock.acquire(projectDir)) {
+    case LockStatus::ok:
+      // What an import or a rewrite killed half way left behind goes.
+      removeStaleTemporaries(projectDir);
+      return true;
+    case LockStatus::busy:
+      result.status = ImportStatus::busy;
+      return false;
+    case LockStatus::cannotOpen:
+      break;
+  }
+  result.status = ImportStatus::writeFailed;
+  result.detail = projectDir + ": " + lockStatusText(LockStatus::cannotOpen);
   return false;
 }
 
@@ -226,7 +235,8 @@ ImportResult finishConversion(const std::string& projectDir, Conversion& convers
     r.detail = conversion.detail;
     return r;
   }
-  if (!directoryExists(projectDir)) makeDirectory(projectDir);
+  DirectoryLock lock;
+  if (!lockProject(projectDir, lock, r)) return r;
   TopicFileNames names(projectDir);
   writePlannedFiles(names, conversion.plan.files(), options.nameDraw, r);
   if (r.status == ImportStatus::ok && !r.files.empty()) r.mapFileDeleted = deleteProjectMapFile(projectDir);

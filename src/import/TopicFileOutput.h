@@ -13,6 +13,7 @@
 
 #include "common/DateTime.h"
 #include "import/Import.h"
+#include "platform/DirectoryLock.h"
 
 namespace quillon {
 
@@ -112,8 +113,13 @@ struct Conversion {
 };
 
 // Reads a whole source file; cannotOpen (with the reason in detail) when
-// it is missing, no regular file, unreadable or beyond kImportSourceLimit.
+// it is missing, no regular file, unreadable or larger than kImportSourceLimit.
 bool readImportSource(const std::string& path, std::string& bytes, ImportResult& result);
+
+// Takes the project directory's lock (making the directory when it is
+// missing), so that no other program changes its files meanwhile; false
+// with the result's status set when that fails.
+bool lockProject(const std::string& projectDir, DirectoryLock& lock, ImportResult& result);
 
 // Writes a finished conversion into the project directory and removes the
 // map file; a failed one leaves the project alone.

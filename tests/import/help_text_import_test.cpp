@@ -1,8 +1,13 @@
 // The help text import: PRETPC.IC, the files TO.IC, TO1.IC, ..., the split
 // of topics over files, the header comments and the stop by a key.
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ImportTestSupport.h"
 #include "common/Messages.h"
+#include "platform/DirectoryLock.h"
 
 namespace quillon::testing {
 namespace {
@@ -142,6 +147,32 @@ TEST_F(HelpTextImport, DeletesTheMapFile) {
   ImportResult r = run(crlf({".TOPIC A", "a"}));
   EXPECT_TRUE(r.mapFileDeleted);
   EXPECT_FALSE(fileExists("P/P.map"));
+}
+
+TEST_F(HelpTextImport, AProjectHeldByAnotherProgramIsLeftAlone) {
+  makeDirectory("P");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    DirectoryLock lock;
+    char c = lock.acquire("P") == LockStatus::ok ? 1 : 0;
+    (void)!::write(ready[1], &c, 1);
+    ::sleep(10);
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 1);
+  const auto wait = defaultLockWait();
+  setDefaultLockWait(std::chrono::milliseconds(50));
+  ImportResult r = run(crlf({"; pre", ".TOPIC A", "a"}));
+  setDefaultLockWait(wait);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(r.status, ImportStatus::busy);
+  EXPECT_EQ(importMessage(ImportKind::helpText, r, "in.txt"), msg::kProjectBusy);
+  EXPECT_TRUE(filesIn("P").empty());
 }
 
 }  // namespace
