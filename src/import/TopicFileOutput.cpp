@@ -48,7 +48,9 @@ bool TopicFileNames::taken(const std::string& name) const { return taken_.count(
 
 std::string TopicFileNames::random(const std::function<uint32_t()>& draw) {
   static std::mt19937 rng{std::random_device{}()};
-  for (;;) {
+  // Two thousand million names: a draw that keeps hitting taken ones is
+  // broken, not unlucky.
+  for (int tries = 0; tries < 100000; ++tries) {
     uint32_t n;
     if (draw) {
       n = draw();
@@ -62,6 +64,7 @@ std::string TopicFileNames::random(const std::function<uint32_t()>& draw) {
       return name;
     }
   }
+  return std::string();
 }
 
 std::string TopicFileNames::counted(uint32_t& counter) {
@@ -147,7 +150,13 @@ void writePlannedFiles(TopicFileNames& names, const std::vector<PlannedFile>& fi
   std::vector<ImportedFile> written;
   for (const PlannedFile& f : files) {
     for (;;) {
-      const std::string path = joinPath(names.dir(), names.random(draw));
+      const std::string name = names.random(draw);
+      if (name.empty()) {
+        for (const ImportedFile& w : written) removeFile(w.path);
+        result.status = ImportStatus::noFreeName;
+        return;
+      }
+      const std::string path = joinPath(names.dir(), name);
       std::string why;
       CreateStatus s = createNewFile(path, f.content, &why);
       if (s == CreateStatus::exists) continue;  // appeared since the directory was listed

@@ -62,6 +62,7 @@ class TopicFileNames {
   explicit TopicFileNames(std::string dir);
   // A random "TO" + base 36 + ".IC" name as new topics get (the draw gives
   // the number; by default low 16 bits from 0..65534, high from 0..32766).
+  // Empty when the draw finds no free name.
   std::string random(const std::function<uint32_t()>& draw);
   // The text import's names: TO.IC, TO1.IC, ... from the counter on; the
   // counter ends after the name given. Empty when the names run out.

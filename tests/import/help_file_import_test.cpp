@@ -254,5 +254,15 @@ TEST_F(HelpFileImport, NoHelpFileAndDamagedFilesImportNothing) {
   EXPECT_EQ(run("missing.hlp").status, ImportStatus::cannotOpen);
 }
 
+TEST_F(HelpFileImport, NamesRunningOutTakeBackWhatWasWritten) {
+  ASSERT_EQ(compileSource(".", "DEMO", crlf({".TOPIC A = 5", "five", ".TOPIC B = 6", "six"})).status, 0);
+  ImportOptions options = testOptions(true);
+  options.nameDraw = [] { return 5u; };  // TO5.IC, then never a free name again
+  ImportResult r = importHelpFile("P", "DEMO.HLP", options, progress);
+  EXPECT_EQ(r.status, ImportStatus::noFreeName);
+  EXPECT_TRUE(r.files.empty());
+  EXPECT_TRUE(filesIn("P").empty());
+}
+
 }  // namespace
 }  // namespace quillon::testing
