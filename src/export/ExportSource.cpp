@@ -154,12 +154,23 @@ bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 std::string cleanTextLine(ExportKind kind, std::string_view line) {
   std::string out;
-  out.reserve(line.size());
+  cleanTextLine(kind, line, out);
+  return out;
+}
+
+void cleanTextLine(ExportKind kind, std::string_view line, std::string& out) {
   const size_t n = line.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = line[i];
-    if (c == '\\' && i + 1 < n) {
-      char d = line[i + 1];
+  size_t i = 0;
+  while (i < n) {
+    // Runs without a backslash or "#" are copied as they are.
+    size_t j = i;
+    while (j < n && line[j] != '\\' && line[j] != '#') ++j;
+    out.append(line.data() + i, j - i);
+    if (j >= n) return;
+    i = j;
+    const char c = line[i];
+    const char d = i + 1 < n ? line[i + 1] : '\0';
+    if (c == '\\') {
       bool drop = false;
       switch (kind) {
         case ExportKind::borlandHL: drop = d == '{' || d == '}' || d == '.' || d == ':' || d == '\\'; break;
@@ -168,33 +179,25 @@ std::string cleanTextLine(ExportKind kind, std::string_view line) {
       }
       if (drop) {
         out.push_back(d);
-        ++i;
+        i += 2;
       } else if (d == '\\') {
         // An escaped backslash stays a pair for the target's own escaping.
         out.append("\\\\");
-        ++i;
+        i += 2;
       } else {
         out.push_back(c);
+        ++i;
       }
-      continue;
+    } else if (d == '#') {
+      out.push_back('#');
+      i += 2;
+    } else if ((d == '!' && kind != ExportKind::objectPro) || isHexDigit(d)) {
+      i += 2;
+    } else {
+      out.push_back(c);
+      ++i;
     }
-    if (c == '#' && i + 1 < n) {
-      char d = line[i + 1];
-      if (d == '#') {
-        out.push_back('#');
-        ++i;
-      } else if (d == '!' && kind != ExportKind::objectPro) {
-        ++i;
-      } else if (isHexDigit(d)) {
-        ++i;
-      } else {
-        out.push_back(c);
-      }
-      continue;
-    }
-    out.push_back(c);
   }
-  return out;
 }
 
 // ---------------------------------------------------------------- links

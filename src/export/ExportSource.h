@@ -71,6 +71,8 @@ class ExportSource {
 // hexadecimal digit) is deleted. One pass from left to right, so that an
 // escaped "#" or backslash never starts a second replacement.
 std::string cleanTextLine(ExportKind kind, std::string_view line);
+// The same, appended to out.
+void cleanTextLine(ExportKind kind, std::string_view line, std::string& out);
 
 // A link of the help source: "{" text "}" or "{" text ":" target "}" within
 // one line. Positions index the line.

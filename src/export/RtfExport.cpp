@@ -38,33 +38,53 @@ void foldTo7Bits(std::string& line) {
 
 bool keptInText(char c) { return c >= 0x1C && c <= 0x7E; }
 
+// Appends the characters of the line that the text keeps.
+void appendKept(std::string& out, std::string_view line) {
+  size_t i = 0;
+  const size_t n = line.size();
+  while (i < n) {
+    size_t j = i;
+    while (j < n && keptInText(line[j])) ++j;
+    out.append(line.data() + i, j - i);
+    i = j + 1;  // the character at j (if any) is dropped
+  }
+}
+
+bool rtfSpecial(char c) { return c == '\\' || c == '{' || c == '}'; }
+
 // Help source text into RTF text: the source's escapes of braces and
 // backslashes are RTF's own, a lone backslash is doubled, "\:" is a colon,
 // "\ " a hard space, and a brace that is no escape is escaped.
 void appendRtfText(std::string& out, std::string_view s) {
   const size_t n = s.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = s[i];
-    if (c == '\\') {
-      char d = i + 1 < n ? s[i + 1] : '\0';
-      if (d == '{' || d == '}' || d == '\\') {
-        out.push_back('\\');
-        out.push_back(d);
-        ++i;
-      } else if (d == ':') {
-        out.push_back(':');
-        ++i;
-      } else if (d == ' ') {
-        out.append("\\~");
-        ++i;
-      } else {
-        out.append("\\\\");
-      }
-    } else if (c == '{' || c == '}') {
+  size_t i = 0;
+  while (i < n) {
+    size_t j = i;
+    while (j < n && !rtfSpecial(s[j])) ++j;
+    out.append(s.data() + i, j - i);
+    if (j >= n) return;
+    i = j;
+    const char c = s[i];
+    if (c != '\\') {
       out.push_back('\\');
       out.push_back(c);
+      ++i;
+      continue;
+    }
+    const char d = i + 1 < n ? s[i + 1] : '\0';
+    if (d == '{' || d == '}' || d == '\\') {
+      out.push_back('\\');
+      out.push_back(d);
+      i += 2;
+    } else if (d == ':') {
+      out.push_back(':');
+      i += 2;
+    } else if (d == ' ') {
+      out.append("\\~");
+      i += 2;
     } else {
-      out.push_back(c);
+      out.append("\\\\");
+      ++i;
     }
   }
 }
@@ -74,8 +94,8 @@ void appendRtfText(std::string& out, std::string_view s) {
 void appendRtfLine(std::string& out, std::string_view line) {
   size_t from = 0;
   const size_t n = line.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (line[i] != '{' || isEscaped(line, i)) continue;
+  for (size_t i = line.find('{'); i < n; i = line.find('{', i + 1)) {
+    if (isEscaped(line, i)) continue;
     appendRtfText(out, line.substr(from, i - from));
     SourceLink link;
     if (i + 1 < n && line[i + 1] == '{') {
@@ -193,24 +213,22 @@ class RtfWriter {
       return;
     }
     if (!open_) return;
-    std::string clean = cleanTextLine(ExportKind::rtf, line);
-    if (!clean.empty()) empty_ = false;
-    addTextLine(clean);
+    clean_.clear();
+    cleanTextLine(ExportKind::rtf, line, clean_);
+    if (!clean_.empty()) empty_ = false;
+    addTextLine(clean_);
   }
 
   void addTextLine(std::string_view line) {
     if (searchTitle_.empty() && title_.empty()) {
-      std::string_view t = trimLeft(line);
-      for (char c : t)
-        if (keptInText(c)) title_.push_back(c);
+      appendKept(title_, trimLeft(line));
       if (!title_.empty()) {
         titleFile_ = source_.currentFile();
         titleLine_ = source_.currentLine();
         return;
       }
     }
-    for (char c : line)
-      if (keptInText(c)) text_.push_back(c);
+    appendKept(text_, line);
     text_.append("\r\n");
   }
 
@@ -218,8 +236,7 @@ class RtfWriter {
   // the title.
   void addRawLine(std::string_view line) {
     text_.push_back(kRawMark);
-    for (char c : line)
-      if (keptInText(c)) text_.push_back(c);
+    appendKept(text_, line);
     text_.append("\r\n");
   }
 
@@ -359,6 +376,7 @@ class RtfWriter {
   std::string titleFile_;
   uint32_t titleLine_ = 0;
   std::string text_;
+  std::string clean_;
   uint32_t count_ = 0;
 };
 
