@@ -141,7 +141,6 @@ inline constexpr const char* kProjectIniCannotBeRead = "project.ini cannot be re
 inline constexpr const char* kSettingsStay = "the settings stay as they were.";
 inline constexpr const char* kProjectBusy = "The project is in use by another program.\rTry again in a moment.";
 inline constexpr const char* kProjectListBusy = "project.ini is in use by another program.\rTry again in a moment.";
-inline constexpr const char* kTopicFileNotWritten = "A topic file could not be written:\rits topics stay changed in memory.";
 inline constexpr const char* kNewTopicNotWritten = "The new topic could not be written.";
 inline constexpr const char* kBackupNotWritten = "The backup file could not be written:\rthe topic stays.";
 inline constexpr const char* kCannotBeRead = "cannot be read";

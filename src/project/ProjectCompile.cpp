@@ -11,7 +11,8 @@ ProjectCompileReport compileProject(HelpProject& project, CompilerOptions& optio
   ProjectCompileReport report;
   DirectoryLock lock;
   if (!project.lockForWrite(lock)) {
-    report.saved = srBusy;
+    // Another program holds the project, or its name is none to write under.
+    report.saved = project.validName() ? srBusy : srWriteFailed;
     report.problem = project.problem();
     return report;
   }

@@ -561,10 +561,15 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
     // them meanwhile: then its version stays.
     for (const DeletedTopic& d : deleted_[file]) take(d.name, &d.text);
     std::map<TTopicEntry*, std::string> chosen;
+    std::string superseded;
     for (TTopicEntry* e : siblings) {
       int k = take(e->name, nullptr);
       if (e->state == tsChanged) {
         chosen[e] = e->text;
+        // Changed on both sides: this change wins, the other one goes to
+        // the backup file, as a deleted topic does.
+        if (k >= 0 && content.compare(disk[k].start, disk[k].end - disk[k].start, e->text) != 0)
+          superseded += content.substr(disk[k].start, disk[k].end - disk[k].start);
       } else if (k >= 0) {
         chosen[e] = content.substr(disk[k].start, disk[k].end - disk[k].start);
       } else {
@@ -587,6 +592,15 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
       n->kind = tkCombined;
       TTopicEntry* added = topics_.insert(std::move(n));
       chosen[added] = added->text;
+    }
+    if (!superseded.empty()) {
+      PathParts parts = splitPath(file);
+      std::string backup = resolvePath(parts.dir + parts.name + ".bak");
+      ReplaceStatus status = appendFileContent(backup, superseded);
+      if (status != ReplaceStatus::ok) {
+        setProblem(backup, replaceStatusText(status));
+        return srWriteFailed;
+      }
     }
     for (TTopicEntry* e : entriesOf(file)) {
       auto it = chosen.find(e);

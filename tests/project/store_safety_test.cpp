@@ -86,6 +86,18 @@ TEST_F(StoreSafety, DeletedHereChangedThereKeepsTheirVersion) {
   EXPECT_EQ(read("P/C.bak"), ".TOPIC B\r\nb\r\n");
 }
 
+TEST_F(StoreSafety, ChangedOnBothSidesKeepsTheOtherVersionInTheBackup) {
+  write("P/C.IC", kHeader + ".TOPIC A\r\na\r\n.TOPIC B\r\nb\r\n");
+  auto here = program();
+  auto there = program();
+  edit(*there, "A", ".TOPIC A\r\nthere\r\n");
+  ASSERT_EQ(there->saveAll(), srSaved);
+  edit(*here, "A", ".TOPIC A\r\nhere\r\n");
+  ASSERT_EQ(here->saveAll(), srSaved);
+  EXPECT_EQ(read("P/C.IC"), kHeader + ".TOPIC A\r\nhere\r\n.TOPIC B\r\nb\r\n");
+  EXPECT_EQ(read("P/C.bak"), ".TOPIC A\r\nthere\r\n");
+}
+
 TEST_F(StoreSafety, SingleTopicFileCombinedElsewhereKeepsBothTopics) {
   write("P/S.IC", ".TOPIC S\r\ns\r\n");
   auto here = program();
