@@ -18,7 +18,7 @@ void exercise(std::unique_ptr<THelpTopic> t) {
     int n = t->numLines();
     for (int i = 1; i <= n && i < 2000; ++i) {
       const std::string line = t->getLine(i);
-      const std::string shown = withoutColourMarks(line);
+      const std::string shown = shownText(line);
       if (shown.size() + hiddenByColourMarks(line, line.size()) != line.size()) __builtin_trap();
     }
     for (int i = 1; i <= t->getNumCrossRefs() && i < 200; ++i) (void)t->getCrossRef(i);

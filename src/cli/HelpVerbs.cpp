@@ -116,7 +116,7 @@ namespace {
 // A display line as the viewer shows it: colour marks hidden, "##" one "#",
 // hard spaces as blanks unless raw.
 std::string hideColourMarks(const std::string& line, bool raw) {
-  std::string out = withoutColourMarks(line);
+  std::string out = shownText(line);
   if (!raw)
     for (char& c : out)
       if (c == '\xff') c = ' ';

@@ -2,7 +2,7 @@
 
 namespace quillon {
 
-std::string withoutColourMarks(std::string_view text) {
+std::string shownText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {

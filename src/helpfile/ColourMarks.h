@@ -44,7 +44,7 @@ inline ColourMark readColourMark(std::string_view text, size_t i) {
 }
 
 // The text as it is shown: marks taken out, "##" as one "#".
-std::string withoutColourMarks(std::string_view text);
+std::string shownText(std::string_view text);
 
 // Characters that the marks starting before column hide from view (2 for
 // a colour mark, 1 for "##").

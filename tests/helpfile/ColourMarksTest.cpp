@@ -22,7 +22,7 @@ TEST(ColourMarks, ReadShownAndHidden) {
       {"###4x", "#x", 3},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(withoutColourMarks(c.text), c.shown) << c.text;
+    EXPECT_EQ(shownText(c.text), c.shown) << c.text;
     EXPECT_EQ(hiddenByColourMarks(c.text, c.text.size()), c.hiddenBeforeEnd) << c.text;
     EXPECT_EQ(c.text.size() - hiddenByColourMarks(c.text, c.text.size()), c.shown.size()) << c.text;
   }
@@ -42,9 +42,9 @@ TEST(ColourMarks, WrappingCountsOnlyWhatIsShown) {
   THelpTopic t = testing::makeTopic({testing::para("#4aaaa#!aaaaaa ##bbbbbbbbb #e#fcccccccccc ", true)});
   t.setWidth(11);
   ASSERT_EQ(t.numLines(), 3);
-  EXPECT_EQ(withoutColourMarks(t.getLine(1)), "aaaaaaaaaa ");
-  EXPECT_EQ(withoutColourMarks(t.getLine(2)), "#bbbbbbbbb ");
-  EXPECT_EQ(withoutColourMarks(t.getLine(3)), "cccccccccc ");
+  EXPECT_EQ(shownText(t.getLine(1)), "aaaaaaaaaa ");
+  EXPECT_EQ(shownText(t.getLine(2)), "#bbbbbbbbb ");
+  EXPECT_EQ(shownText(t.getLine(3)), "cccccccccc ");
 }
 
 }  // namespace

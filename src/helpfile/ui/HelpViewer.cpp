@@ -113,7 +113,7 @@ std::string THelpViewer::linkText(const std::string& all, int link) const {
   const TCrossRef& r = topic_->crossRef(link);
   const size_t start = r.offset > 0 ? r.offset - 1u : 0u;
   if (start >= all.size()) return {};
-  std::string shown = withoutColourMarks(std::string_view(all).substr(start, r.length));
+  std::string shown = shownText(std::string_view(all).substr(start, r.length));
   for (char& c : shown)
     if (c == '\xFF' || c == '\r' || c == '\n') c = ' ';
   return shown;
