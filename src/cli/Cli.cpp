@@ -9,6 +9,7 @@
 #include "cli/ImportVerbs.h"
 #include "cli/LinksVerb.h"
 #include "cli/ProjectVerbs.h"
+#include "cli/StringVerbs.h"
 
 namespace quillon {
 
@@ -34,6 +35,8 @@ void usage(FILE* out) {
   for (const std::string& line : projectVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
   for (const std::string& line : exportVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
   for (const std::string& line : importVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
+  std::fputs("\nString-table projects:\n", out);
+  for (const std::string& line : stringVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
   std::fputs(
       "\n"
       "Results go to standard output, diagnostics to standard error.\n"
@@ -59,7 +62,11 @@ int runCli(int argc, char** argv) {
   if (verb == "hc") return runHcVerb(args);
   if (verb == "dump") return runDumpVerb(args);
   if (verb == "links") return runLinksVerb(args);
-  int code = runProjectVerb(args);
+  // `new --type` is answered with the string verbs; without a type, `new`
+  // makes a help project.
+  int code = runStringVerb(args);
+  if (code >= 0) return code;
+  code = runProjectVerb(args);
   if (code >= 0) return code;
   if ((code = runExportVerb(args)) >= 0) return code;
   if ((code = runImportVerb(args)) >= 0) return code;
