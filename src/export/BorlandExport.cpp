@@ -109,9 +109,10 @@ class BorlandWriter {
       return;
     }
     if (!open_) return;
-    std::string clean = cleanTextLine(ExportKind::borlandHL, convertLinks(line));
-    if (!clean.empty()) empty_ = false;
-    inc_.line(clean);
+    clean_.clear();
+    cleanTextLine(ExportKind::borlandHL, convertLinks(line), clean_);
+    if (!clean_.empty()) empty_ = false;
+    inc_.line(clean_);
   }
 
   // An index entry lands in this screen when it points to it.
@@ -125,10 +126,10 @@ class BorlandWriter {
 
   // Links become their text between two marks; the target goes to the
   // topic's keyword list.
-  std::string convertLinks(const std::string& line) {
+  std::string_view convertLinks(const std::string& line) {
     if (line.find('{') == std::string::npos) return line;
-    std::string out;
-    out.reserve(line.size());
+    std::string& out = links_;
+    out.clear();
     std::string_view l(line);
     for (size_t i = 0; i < l.size(); ++i) {
       char c = l[i];
@@ -152,7 +153,7 @@ class BorlandWriter {
       if (link.hasTarget) {
         std::string_view target = trimLeft(link.target(l));
         while (!target.empty() && target.back() == ' ') target.remove_suffix(1);
-        if (!target.empty()) keywords_.insert(std::string(target));
+        if (!target.empty() && keywords_.find(target) == keywords_.end()) keywords_.emplace(target);
       }
       i = link.close;
     }
@@ -232,8 +233,9 @@ class BorlandWriter {
   bool empty_ = true;
   std::string lineText_;
   std::vector<std::string> names_;
-  std::set<std::string> keywords_;
+  std::set<std::string, std::less<>> keywords_;
   std::set<std::string> index_;
+  std::string links_, clean_;
   uint32_t count_ = 0;
 };
 

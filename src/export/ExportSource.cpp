@@ -124,7 +124,16 @@ bool ExportSource::readEffectiveLine(std::string& line, std::string_view tag) {
   std::string hidden;
   for (;;) {
     if (!readSourceLine(line)) return false;
-    if (line.find("%COMBINED%") != std::string::npos && !readSourceLine(line)) return false;
+    // One look at every character finds both the rare "%" and the marks.
+    bool percent = false, low = false;
+    for (char c : line) {
+      percent |= c == '%';
+      low |= static_cast<unsigned char>(c) <= 3 && c != 0;
+    }
+    if (percent && line.find("%COMBINED%") != std::string::npos) {
+      if (!readSourceLine(line)) return false;
+      low = true;  // not looked at yet
+    }
     if (!line.empty() && line[0] == '.') {
       long n = LineReader::skipTest(line, std::string(tag));
       if (n >= 0) {
@@ -137,8 +146,6 @@ bool ExportSource::readEffectiveLine(std::string& line, std::string_view tag) {
     if (!line.empty() && line[0] == ';') continue;
     // Characters 1 to 3 never belong to help text (the compiler drops them
     // too); the exports use low characters as their own marks.
-    bool low = false;
-    for (char c : line) low |= static_cast<unsigned char>(c) <= 3 && c != 0;
     if (low) std::erase_if(line, [](char c) { return c >= 1 && c <= 3; });
     return true;
   }

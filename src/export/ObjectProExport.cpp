@@ -35,26 +35,32 @@ int hexValue(char c) {
   return -1;
 }
 
+bool opSpecial(char c) { return c == '\\' || c == '#' || (c >= 1 && c <= 5); }
+
 // One line as the compiler reads it: colour marks become attribute toggles
 // ("#!" repeats the attribute on top of the line's stack, ending it), "##"
-// a "#", the source's escapes their character. Link marks pass unchanged.
-// The stack of attributes belongs to the whole line.
+// a "#", the source's escapes their character. The stack of attributes
+// belongs to the whole line.
 void appendOpText(std::string& out, std::string_view s, std::vector<char>& stack) {
   const size_t n = s.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = s[i];
-    if (c == '\\' && i + 1 < n) {
-      char d = s[i + 1];
+  size_t i = 0;
+  while (i < n) {
+    size_t j = i;
+    while (j < n && !opSpecial(s[j])) ++j;
+    out.append(s.data() + i, j - i);
+    if (j >= n) return;
+    i = j;
+    const char c = s[i];
+    const char d = i + 1 < n ? s[i + 1] : '\0';
+    if (c == '\\') {
       if (d == '{' || d == '}' || d == '\\' || d == '.' || d == ':') {
         out.push_back(d);
+        i += 2;
+      } else {
+        out.push_back(c);
         ++i;
-        continue;
       }
-      out.push_back(c);
-      continue;
-    }
-    if (c == '#' && i + 1 < n) {
-      char d = s[i + 1];
+    } else if (c == '#') {
       int v = hexValue(d);
       if (v >= 0) {
         unsigned char a = kAttribute[v];
@@ -62,24 +68,23 @@ void appendOpText(std::string& out, std::string_view s, std::vector<char>& stack
           out.push_back(static_cast<char>(a));
           stack.push_back(static_cast<char>(a));
         }
-        ++i;
+        i += 2;
       } else if (d == '!') {
         if (!stack.empty()) {
           out.push_back(stack.back());
           stack.pop_back();
         }
-        ++i;
+        i += 2;
       } else if (d == '#') {
         out.push_back('#');
-        ++i;
+        i += 2;
       } else {
         out.push_back('#');
+        ++i;
       }
-      continue;
+    } else {
+      ++i;  // low characters are the compiler's marks: none may come from the text
     }
-    // Low characters are the compiler's marks: none may come from the text.
-    if (c >= 1 && c <= 5) continue;
-    out.push_back(c);
   }
 }
 
@@ -175,38 +180,34 @@ class ObjectProWriter {
     }
   }
 
-  uint32_t numberOf(std::string_view name) const {
-    auto it = names_.find(upperCase(trimmed(name)));
+  uint32_t numberOf(std::string_view name) {
+    name = trimmed(name);
+    key_.resize(name.size());
+    const unsigned char* up = upCaseTable();
+    for (size_t k = 0; k < name.size(); ++k) key_[k] = static_cast<char>(up[static_cast<unsigned char>(name[k])]);
+    auto it = names_.find(key_);
     return it == names_.end() ? 0 : it->second;
   }
 
   // Links become 04h + the target's number + 05h + text + 05h.
   void appendLine(std::string& out, std::string_view l) {
     stack_.clear();
-    if (l.find('{') == std::string_view::npos) {
-      appendOpText(out, l, stack_);
-      return;
-    }
-    std::string prepared;
-    prepared.reserve(l.size() + 16);
     size_t from = 0;
-    for (size_t i = 0; i < l.size(); ++i) {
-      if (l[i] != '{' || isEscaped(l, i)) continue;
-      prepared.append(l.substr(from, i - from));
+    for (size_t i = l.find('{'); i < l.size(); i = l.find('{', i + 1)) {
+      if (isEscaped(l, i)) continue;
+      appendOpText(out, l.substr(from, i - from), stack_);
       SourceLink link;
       if (i + 1 < l.size() && l[i + 1] == '{') {
-        prepared.append("\\{");
+        out.push_back('{');  // "{{" is a literal brace
         from = i + 2;
         ++i;
         continue;
       }
       if (!linkAt(l, i, link)) {
-        prepared.append("\\{");
+        out.push_back('{');
         from = i + 1;
         continue;
       }
-      appendOpText(out, prepared, stack_);
-      prepared.clear();
       out.push_back(kLinkStart);
       out.append(std::to_string(numberOf(link.target(l))));
       out.push_back(kLinkSep);
@@ -215,8 +216,7 @@ class ObjectProWriter {
       from = link.close + 1;
       i = link.close;
     }
-    prepared.append(l.substr(from));
-    appendOpText(out, prepared, stack_);
+    appendOpText(out, l.substr(from), stack_);
   }
 
   ExportSource& source_;
@@ -225,6 +225,7 @@ class ObjectProWriter {
   std::unordered_map<std::string, uint32_t> names_;
   std::map<uint32_t, std::string> titles_;
   std::vector<char> stack_;
+  std::string key_;
   uint32_t count_ = 0;
 };
 
