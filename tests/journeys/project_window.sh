@@ -3,6 +3,7 @@
 # demo directory: open DEMO from the Project menu, create a topic, delete
 # another after confirming (its text goes to the .bak), compile with F9
 # (statistics, the help file, the warnings window on an unresolved link),
+# Search position on the place of a warning,
 # Alt+X, and a restart that brings the windows back.
 set -u
 BIN=${1:?usage: project_window.sh QUILLON SCRATCH DEMO}
@@ -69,6 +70,20 @@ wait_for 'Warnings: DEMO'
 wait_for 'topic refered without existence'
 [ -s "$WORK/DEMO/DEMO.HLP" ] || fail "F9 wrote no DEMO.HLP"
 [ -f "$WORK/DEMO/DEMO.TXT" ] && fail "the include list was left behind"
+
+# Search position: the place of the first warning leads into its topic.
+pos=$(grep -o 'at [0-9]* (' "$WORK/DEMO/warning.map" | head -1 | tr -dc 0-9)
+[ -n "$pos" ] || fail "warning.map names no position"
+keys F4
+wait_for 'Search position'
+type_text "$pos"
+keys Enter
+wait_for 'Position found!'
+wait_for 'DEMO: '
+keys Escape
+wait_gone 'Position found!'
+keys M-F3
+wait_gone 'DEMO: '
 
 # Alt+X writes the desktop; a restart brings both windows back.
 keys M-x
