@@ -170,11 +170,14 @@ class BorlandNames {
     }
     if (!name.empty() && name[0] >= '0' && name[0] <= '9') name = "X" + name;
     if (taken(name)) {
+      // Counting on from the last suffix of this base keeps a file full of
+      // one keyword from costing a search per name.
       const std::string base = name.substr(0, 13);
-      for (int k = 2;; ++k) {
-        name = base + "_" + std::to_string(k);
-        if (!taken(name)) break;
-      }
+      int& k = nextSuffix_[upperCase(base)];
+      if (k < 2) k = 2;
+      do {
+        name = base + "_" + std::to_string(k++);
+      } while (taken(name));
     }
     taken_.insert(upperCase(name));
     names_[context] = name;
@@ -197,6 +200,7 @@ class BorlandNames {
 
   std::unordered_map<uint32_t, std::string> names_;
   std::unordered_set<std::string> taken_;
+  std::unordered_map<std::string, int> nextSuffix_;
 };
 
 class BorlandTopicWriter {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/CaseConversion.h"
@@ -136,6 +137,7 @@ TurboPowerRead readTurboPowerTopic(std::string_view bytes, const TurboPowerHelpF
 std::vector<std::string> turboPowerTopicNames(const TurboPowerHelpFile& file) {
   std::vector<std::string> names;
   std::unordered_set<std::string> taken{"DRAGGING"};  // always number 1, which no topic may have
+  std::unordered_map<std::string, int> nextSuffix;
   for (size_t i = 0; i < file.topics.size(); ++i) {
     const std::string fallback = "page" + std::to_string(i);
     const std::string& stored = file.topics[i].name.empty() ? fallback : file.topics[i].name;
@@ -145,8 +147,14 @@ std::vector<std::string> turboPowerTopicNames(const TurboPowerHelpFile& file) {
     if (name.empty()) name = fallback;
     // Two topics of one name would be a redefinition for the compiler.
     if (taken.count(upperCase(name))) {
+      // Counting on from the last suffix of this name keeps a file full of
+      // one name from costing a search per topic.
       const std::string base = name;
-      for (int k = 2; taken.count(upperCase(name)); ++k) name = base + "_" + std::to_string(k);
+      int& k = nextSuffix[upperCase(base)];
+      if (k < 2) k = 2;
+      do {
+        name = base + "_" + std::to_string(k++);
+      } while (taken.count(upperCase(name)));
     }
     taken.insert(upperCase(name));
     names.push_back(std::move(name));

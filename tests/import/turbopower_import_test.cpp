@@ -98,6 +98,14 @@ TEST_F(TurboPowerImport, OldNumbers) {
     EXPECT_NE(s.find(line), std::string::npos) << line;
 }
 
+TEST(TurboPowerNames, UniqueWithoutRegardToCase) {
+  TurboPowerHelpFile file;
+  for (const char* name : {"Same", "Same", "same", "", "page3", "1 - 2!", "Dragging"})
+    file.topics.push_back({1, 1, name});
+  EXPECT_EQ(turboPowerTopicNames(file), (std::vector<std::string>{"Same", "Same_2", "same_3", "page3", "page3_2",
+                                                                   "12", "Dragging_2"}));
+}
+
 TEST_F(TurboPowerImport, RefusedFiles) {
   struct Case {
     std::string content;
