@@ -82,13 +82,16 @@ void runOpenProject(const std::string& workDir, const OpenProjectWindow& open) {
   if (TProgram::deskTop->execView(&d) != cmOK) return;
   const std::string line = d.list->getText(d.list->focused, 255);
   const std::string name = projectListName(line);
-  if (line.size() < 17 || line.compare(9, 8, projectTypeName(ptHelpfile)) != 0) {
+  // Help projects and string tables have their windows.
+  const bool help = line.size() >= 17 && line.compare(9, 8, projectTypeName(ptHelpfile)) == 0;
+  const bool strings = line.size() >= 20 && line.compare(9, 11, projectTypeName(ptStringtable)) == 0;
+  if (!help && !strings) {
     errorBox(msg::kProjectTypeNotSupported);
   } else if (checkProjectName(name) != NameCheck::ok) {
     // Shown in the list so that the author finds it, never used as a path.
     errorBox("\"" + name + "\"" + msg::kProjectNameInvalidAfter + ".\r" + projectNameRuleText());
   } else if (open) {
-    open(name, ptHelpfile);
+    open(name, help ? ptHelpfile : ptStringtable);
   }
 }
 

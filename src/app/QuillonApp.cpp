@@ -25,6 +25,7 @@
 #include "editor/TopicEditor.h"
 #include "project/ProjectInfo.h"
 #include "project/ui/ProjectWindow.h"
+#include "strings/ui/StringWindow.h"
 #include "uikit/WindowRoles.h"
 #include "platform/Directory.h"
 #include "platform/Paths.h"
@@ -99,6 +100,7 @@ TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string wo
   setColorToolTarget([] { return static_cast<TView*>(topmostTopicEditor()); });
   openProjectWindow = [](const std::string& name, uint16_t type) {
     if (type == ptHelpfile) openHelpProjectWindow(name);
+    else if (type == ptStringtable) openStringTableWindow(name);
     else messageBox(msg::kProjectTypeNotSupported, mfError | mfOKButton);
   };
   installLinkAnalysis();

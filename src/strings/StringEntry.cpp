@@ -147,3 +147,25 @@ bool isStringConstantChar(unsigned char c) {
 }
 
 }  // namespace quillon
+
+namespace quillon {
+
+long transferStringEntries(const TStringEntryList& from, TStringEntryList& to, bool replaceExisting) {
+  std::string lastKey;
+  bool any = false;
+  for (const TStringEntry& e : from.entries()) {
+    const std::string key = stringEntryKey(e);
+    const long there = to.indexOf(key);
+    if (replaceExisting ? there < 0 : there >= 0) continue;
+    if (there >= 0) to.remove(static_cast<size_t>(there));
+    TStringEntry copy = e;
+    copy.autoId = false;
+    if (to.insert(std::move(copy)) >= 0) {
+      lastKey = key;
+      any = true;
+    }
+  }
+  return any ? to.indexOf(lastKey) : -1;
+}
+
+}  // namespace quillon

@@ -82,3 +82,13 @@ StringEntryCheck checkStringEntry(const TStringEntryList& list, const TStringEnt
 bool isStringConstantChar(unsigned char c);
 
 }  // namespace quillon
+
+namespace quillon {
+
+// A transfer between two string tables: with replaceExisting each entry of
+// `from` whose key `to` holds replaces it, otherwise each entry `to` lacks
+// is added; copies carry no auto-id mark. Returns the index in `to` of the
+// last entry put in, or -1 when none was.
+long transferStringEntries(const TStringEntryList& from, TStringEntryList& to, bool replaceExisting);
+
+}  // namespace quillon
