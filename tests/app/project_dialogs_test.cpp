@@ -49,7 +49,7 @@ struct ProjectDialogs : tvtest::Fixture {
 
 TEST_F(ProjectDialogs, OpenTakesTheChosenHelpProjectAndRefusesOtherKinds) {
   ASSERT_EQ(createProject(dir(), "ALPHA", "first", ptHelpfile), CreateProjectResult::created);
-  ASSERT_EQ(createProject(dir(), "BETA", "strings", ptStringtable), CreateProjectResult::created);
+  ASSERT_EQ(createProject(dir(), "BETA", "menus", ptMenu), CreateProjectResult::created);
   bool listed = false;
   drv.call([&] { listed = onScreen("ALPHA    Helpfile") && onScreen("Open Project"); });
   drv.key(kbEnter);  // the first line, ALPHA
@@ -59,7 +59,7 @@ TEST_F(ProjectDialogs, OpenTakesTheChosenHelpProjectAndRefusesOtherKinds) {
   EXPECT_EQ(opened[0], std::make_pair(std::string("ALPHA"), uint16_t(ptHelpfile)));
 
   bool refused = false;
-  drv.key(kbDown);  // BETA, a string table
+  drv.key(kbDown);  // BETA, a menu project
   drv.key(kbEnter);
   drv.call([&] { refused = onScreen("This projecttype is currently"); });
   drv.key(kbEnter);
