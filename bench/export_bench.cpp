@@ -35,9 +35,12 @@ std::string makeHelpText(int topics, int lines) {
 
 class Scratch {
  public:
-  Scratch() {
-    char tmpl[] = "/tmp/quillon-bench-XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
+  explicit Scratch(bool inMemory) {
+    // /dev/shm shows the work without the disk: the outputs are synced to
+    // the disk before they take their place.
+    std::string tmpl = std::string(inMemory && directoryExists("/dev/shm") ? "/dev/shm" : "/tmp") +
+                       "/quillon-bench-XXXXXX";
+    dir_ = ::mkdtemp(tmpl.data());
   }
   ~Scratch() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
   std::string dir_;
@@ -50,7 +53,7 @@ long peakRssKb() {
 }
 
 void BM_Export(benchmark::State& state) {
-  Scratch scratch;
+  Scratch scratch(state.range(2) != 0);
   const auto kind = static_cast<ExportKind>(state.range(0));
   const int topics = static_cast<int>(state.range(1));
   const std::string text = scratch.dir_ + "/B.TXT";
@@ -78,12 +81,13 @@ void BM_Export(benchmark::State& state) {
 
 }  // namespace
 
-// Kinds: 1 the IDE help source, 2 RTF, 3 Object Professional (two passes).
+// Kinds: 1 the IDE help source, 2 RTF, 3 Object Professional (two passes);
+// memory 1 writes to /dev/shm, 0 to the disk. The rate is of the help text
+// read, by the wall clock.
 BENCHMARK(BM_Export)
-    ->ArgNames({"kind", "topics"})
-    ->Args({2, 15000})
-    ->Args({1, 15000})
-    ->Args({3, 15000})
+    ->ArgNames({"kind", "topics", "memory"})
+    ->ArgsProduct({{2, 1, 3}, {15000}, {1, 0}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "export/ExportSource.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/CaseConversion.h"
@@ -124,13 +125,9 @@ bool ExportSource::readEffectiveLine(std::string& line, std::string_view tag) {
   std::string hidden;
   for (;;) {
     if (!readSourceLine(line)) return false;
-    // One look at every character finds both the rare "%" and the marks.
-    bool percent = false, low = false;
-    for (char c : line) {
-      percent |= c == '%';
-      low |= static_cast<unsigned char>(c) <= 3 && c != 0;
-    }
-    if (percent && line.find("%COMBINED%") != std::string::npos) {
+    bool low = false;
+    for (unsigned char c : line) low |= static_cast<unsigned char>(c - 1) < 3;
+    if (std::memchr(line.data(), '%', line.size()) && line.find("%COMBINED%") != std::string::npos) {
       if (!readSourceLine(line)) return false;
       low = true;  // not looked at yet
     }
@@ -170,8 +167,9 @@ void cleanTextLine(ExportKind kind, std::string_view line, std::string& out) {
   size_t i = 0;
   while (i < n) {
     // Runs without a backslash or "#" are copied as they are.
-    size_t j = i;
-    while (j < n && line[j] != '\\' && line[j] != '#') ++j;
+    const char* b = static_cast<const char*>(std::memchr(line.data() + i, '\\', n - i));
+    const char* h = static_cast<const char*>(std::memchr(line.data() + i, '#', n - i));
+    size_t j = std::min(b ? static_cast<size_t>(b - line.data()) : n, h ? static_cast<size_t>(h - line.data()) : n);
     out.append(line.data() + i, j - i);
     if (j >= n) return;
     i = j;

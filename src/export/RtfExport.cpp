@@ -40,6 +40,12 @@ bool keptInText(char c) { return c >= 0x1C && c <= 0x7E; }
 
 // Appends the characters of the line that the text keeps.
 void appendKept(std::string& out, std::string_view line) {
+  bool all = true;
+  for (char c : line) all &= keptInText(c);
+  if (all) {
+    out.append(line);
+    return;
+  }
   size_t i = 0;
   const size_t n = line.size();
   while (i < n) {
@@ -120,14 +126,17 @@ void appendRtfLine(std::string& out, std::string_view line) {
   appendRtfText(out, line.substr(from));
 }
 
-std::string footnoteEscaped(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 8);
-  for (char c : s) {
-    if (c == '\\' || c == '{' || c == '}') out.push_back('\\');
-    out.push_back(c);
+void appendFootnoteEscaped(std::string& out, std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = i;
+    while (j < s.size() && !rtfSpecial(s[j])) ++j;
+    out.append(s.data() + i, j - i);
+    if (j >= s.size()) return;
+    out.push_back('\\');
+    out.push_back(s[j]);
+    i = j + 1;
   }
-  return out;
 }
 
 std::string_view fileNameOnly(std::string_view path) {
@@ -298,12 +307,12 @@ class RtfWriter {
       shortTitle = shortTitle.substr(0, kTitleLimit);
       result_.diagnostics.push_back({titleFile_, titleLine_, 0, msg::kExportTitleCut, false});
     }
-    out_.write(" ${\\footnote \\pard\\plain \\fs20 $ ");
-    out_.write(footnoteEscaped(shortTitle));
-    out_.line(" }");
-    out_.write(" K{\\footnote \\pard\\plain \\fs20 ");
-    out_.write(footnoteEscaped(searchTitle_.empty() ? shortTitle : std::string_view(searchTitle_)));
-    out_.write(" }");
+    std::string& out = out_.buffer();
+    out.append(" ${\\footnote \\pard\\plain \\fs20 $ ");
+    appendFootnoteEscaped(out, shortTitle);
+    out.append(" }\r\n K{\\footnote \\pard\\plain \\fs20 ");
+    appendFootnoteEscaped(out, searchTitle_.empty() ? shortTitle : std::string_view(searchTitle_));
+    out.append(" }");
     if (!sequence_.empty()) {
       out_.write(" +{\\footnote \\pard\\plain \\fs20 ");
       out_.write(sequence_);
