@@ -3,6 +3,13 @@
 
 namespace quillon::msg {
 
+// The file dialogs of the export commands: title and mask.
+inline constexpr const char* kExportBorlandDialog = "Export Borland HL";
+inline constexpr const char* kExportRtfDialog = "Export RTF";
+inline constexpr const char* kExportObjectProDialog = "Export OP-Help";
+inline constexpr const char* kExportRtfMask = "*.rtf";
+inline constexpr const char* kExportTextMask = "*.txt";
+
 inline constexpr const char* kExportingTitle = "Exporting...";
 inline constexpr const char* kExportTopicsInProject = " topics in project ";
 inline constexpr const char* kExportedWithoutError = "exported without error.";
