@@ -125,11 +125,11 @@ bool ExportSource::readEffectiveLine(std::string& line, std::string_view tag) {
   std::string hidden;
   for (;;) {
     if (!readSourceLine(line)) return false;
-    bool low = false;
+    unsigned char low = 0;
     for (unsigned char c : line) low |= static_cast<unsigned char>(c - 1) < 3;
     if (std::memchr(line.data(), '%', line.size()) && line.find("%COMBINED%") != std::string::npos) {
       if (!readSourceLine(line)) return false;
-      low = true;  // not looked at yet
+      low = 1;  // not looked at yet
     }
     if (!line.empty() && line[0] == '.') {
       long n = LineReader::skipTest(line, std::string(tag));

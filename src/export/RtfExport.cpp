@@ -40,9 +40,10 @@ bool keptInText(char c) { return c >= 0x1C && c <= 0x7E; }
 
 // Appends the characters of the line that the text keeps.
 void appendKept(std::string& out, std::string_view line) {
-  bool all = true;
-  for (char c : line) all &= keptInText(c);
-  if (all) {
+  // One branch-free look first: most lines keep every character.
+  unsigned char dropped = 0;
+  for (unsigned char c : line) dropped |= static_cast<unsigned char>(c - 0x1C) > 0x7E - 0x1C;
+  if (!dropped) {
     out.append(line);
     return;
   }
@@ -63,6 +64,12 @@ bool rtfSpecial(char c) { return c == '\\' || c == '{' || c == '}'; }
 // "\ " a hard space, and a brace that is no escape is escaped.
 void appendRtfText(std::string& out, std::string_view s) {
   const size_t n = s.size();
+  unsigned char special = 0;
+  for (unsigned char c : s) special |= (c == '\\') | (c == '{') | (c == '}');
+  if (!special) {
+    out.append(s);
+    return;
+  }
   size_t i = 0;
   while (i < n) {
     size_t j = i;
