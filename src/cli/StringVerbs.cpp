@@ -189,7 +189,8 @@ int verbStrings(const std::vector<std::string>& args) {
   StringListLoad load;
   const bool whole = loadList(info, load);
   if (load.status == StringListStatus::unreadable) return 1;
-  for (const TStringEntry& e : load.list.entries()) say(stringEntryLine(e));
+  // Lines as they stand: control characters show as their glyphs.
+  for (const TStringEntry& e : load.list.entries()) std::printf("%s\n", cp437ToUtf8(stringEntryLine(e)).c_str());
   say(std::to_string(load.list.size()) + (load.list.size() == 1 ? " entry" : " entries"));
   return whole ? 0 : 1;
 }
