@@ -41,8 +41,6 @@ uint16_t box(const std::string& text, uint16_t options, uint16_t context = 0) {
   return r;
 }
 
-std::string stringListText(uint16_t key, const char* fallback) { return resourceText(key, fallback); }
-
 // Keeps a project window's lifetime visible to its editors: a view of no
 // size inside the project window, gone with it.
 class TProjectLink : public TView {
@@ -370,12 +368,12 @@ void TTopicEditor::openTopic() {
   const std::string line = getText(lineStart(curPtr), lineEnd(curPtr));
   const std::string name = linkTargetOfLine(line);
   if (name.empty()) {
-    box(stringListText(20, msg::kNoLinkOnLine), mfInformation | mfOKButton, hcNoLinkOnLine);
+    box(resourceText(20, msg::kNoLinkOnLine), mfInformation | mfOKButton, hcNoLinkOnLine);
     return;
   }
   TTopicEntry* entry = findNamedTopic(pw->project().topics(), name);
   if (!entry) {
-    box(stringListText(17, msg::kLinkTopicMissing), mfInformation | mfOKButton, hcLinkTopicMissing);
+    box(resourceText(17, msg::kLinkTopicMissing), mfInformation | mfOKButton, hcLinkTopicMissing);
     return;
   }
   pw->editTopic(entry);
@@ -398,7 +396,7 @@ bool TTopicEditor::insertFileNamed(const std::string& path) {
   const int64_t size = fileSize(path);
   const uint32_t replaced = blockMarked() ? selEnd - selStart : 0;
   if (size >= 0 && static_cast<uint64_t>(size) + bufLen - replaced > maxBufSize) {
-    box(stringListText(16, msg::kFileTooLarge), mfError | mfOKButton, hcFileTooLarge);
+    box(resourceText(16, msg::kFileTooLarge), mfError | mfOKButton, hcFileTooLarge);
     return false;
   }
   std::string content;
@@ -409,7 +407,7 @@ bool TTopicEditor::insertFileNamed(const std::string& path) {
   }
   const std::string text = textOfFile(content);
   if (static_cast<uint64_t>(text.size()) + bufLen - replaced > maxBufSize) {
-    box(stringListText(16, msg::kFileTooLarge), mfError | mfOKButton, hcFileTooLarge);
+    box(resourceText(16, msg::kFileTooLarge), mfError | mfOKButton, hcFileTooLarge);
     return false;
   }
   return insertText(text, true);
@@ -418,12 +416,12 @@ bool TTopicEditor::insertFileNamed(const std::string& path) {
 void TTopicEditor::insertClipboard() {
   ClipboardRead r = readSystemClipboard();
   if (r.status == ClipboardStatus::unavailable) {
-    box(stringListText(18, msg::kClipboardUnavailable), mfError | mfOKButton, hcClipboardUnavailable);
+    box(resourceText(18, msg::kClipboardUnavailable), mfError | mfOKButton, hcClipboardUnavailable);
     return;
   }
   const std::string text = r.status == ClipboardStatus::ok ? textFromOutside(r.text) : std::string();
   if (text.empty()) {
-    box(stringListText(15, msg::kClipboardEmpty), mfInformation | mfOKButton, hcClipboardEmpty);
+    box(resourceText(15, msg::kClipboardEmpty), mfInformation | mfOKButton, hcClipboardEmpty);
     return;
   }
   insertText(text, true);

@@ -502,6 +502,19 @@ TEST_F(TopicEditorTest, TheTextSurvivesRescanSaveAndAProjectCloseThatIsCancelled
   run();
   const std::string typed = ed->text();
 
+  // Its file read again for a sibling topic: the open editor keeps its
+  // entry and its text.
+  pw->project().unloadTopicFile(entry(pw, "Index"));
+  EXPECT_EQ(entry(pw, "Index")->state, tsOnDisk);
+  TTopicWindow* sibling = edit(pw, "Index");
+  ASSERT_NE(sibling, nullptr);
+  EXPECT_EQ(sibling->editor()->text(), ".TOPIC Index\r\nThe index.\r\n");
+  EXPECT_EQ(findTopicWindow(entry(pw, "Other")), w);
+  EXPECT_EQ(ed->text(), typed);
+  sibling->close();
+  run();
+  EXPECT_EQ(entry(pw, "Index")->state, tsLoaded);
+
   // Rescan and Save leave a topic in an editor alone.
   pw->rescan();
   EXPECT_EQ(findTopicWindow(entry(pw, "Other")), w);
