@@ -333,7 +333,9 @@ void TTopicEditor::insertLink() {
   if (!pw || !TProgram::deskTop) return;
   std::vector<std::string> names = linkTargetNames(pw->project().topics());
   std::optional<std::string> block;
-  if (blockMarked()) block = selectedText().substr(0, 255);
+  // The whole block goes into the link: cutting it to a string's length
+  // would drop the rest of the author's text.
+  if (blockMarked()) block = selectedText();
 
   // Near the cursor, kept on the screen.
   TDeskTop* desk = TProgram::deskTop;

@@ -307,6 +307,16 @@ TEST_F(TopicEditorTest, InsertLinkOnABlockAtTheCursorAndOnALinksTail) {
   run();
   EXPECT_NE(ed->text().find("{more:Index} and there."), std::string::npos);
 
+  // A long block keeps all of its text.
+  const std::string longText(300, 'w');
+  ed->setCurPtr(ed->bufLen, 0);
+  ed->insertText(longText, true);
+  drv.command(cmInsertLink);
+  drv.keys("other");
+  drv.key(kbEnter);
+  run();
+  EXPECT_NE(ed->text().find("{" + longText + ":Other}"), std::string::npos);
+
   // Cancel changes nothing.
   const std::string before = ed->text();
   drv.command(cmInsertLink);
