@@ -17,7 +17,7 @@ inline constexpr const char* kEntryTextEmpty = "The text of the entry is empty."
 inline constexpr const char* kEntryIdInUse = "Another entry has this ID.";
 inline constexpr const char* kEntryConstantInUse = "Another entry has this constant.";
 inline constexpr const char* kStringColumnHeading = " ID  \xB3" "Constant  \xB3" "Text";
-inline constexpr const char* kStringCountCaption = "Entries";
+inline constexpr const char* kStringCountCaption = "items";  // five columns
 
 // string.lst.
 inline constexpr const char* kListBlankIdLine = "an empty line where an id belongs: skipped";

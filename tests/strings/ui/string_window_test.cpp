@@ -279,4 +279,46 @@ TEST_F(StringWindowTest, TransferCopiesMissingOrReplacesExisting) {
   EXPECT_TRUE(r.pending);
 }
 
+TEST_F(StringWindowTest, TheExternalEditorTakesTheTextAndGivesItBackCut) {
+  write("TAB/string.lst", kThree);
+  TStringWindow* w = open();
+  // The "editor" checks what it got and writes a longer text in its place.
+  programSettings().externalEditor =
+      "sh -c 'grep -q first \"$0\" && { printf \"new\\r\\nline\"; head -c 300 /dev/zero | tr \"\\0\" x; } > \"$0\"' %1";
+  std::string back;
+  bool refused = false;
+  w->focusEntry(0);
+  drv.command(cmExternalEditorEntry);
+  drv.call([&] { back = dialog()->entryData().text; });
+  // With its line break written as ^m^j the text is too long: OK refuses it.
+  drv.command(cmOK);
+  drv.call([&] { refused = onScreen("longer than 255"); });
+  drv.key(kbEnter);
+  drv.command(cmCancel);
+  script([&] { w->editRun(false); });
+  EXPECT_EQ(back.substr(0, 10), "new\r\nlinex");
+  EXPECT_EQ(back.size(), 255u);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(w->list().at(0)->text, "first");
+  // No file is left behind in the working directory.
+  EXPECT_FALSE(fs::exists(work / "temp.dat"));
+}
+
+TEST_F(StringWindowTest, BottomRowStaysOnTheBottomEdgeWhenResized) {
+  write("TAB/string.lst", kThree);
+  TStringWindow* w = open();
+  const int listRows = w->listView()->size.y;
+  TPoint before, at;
+  ASSERT_TRUE(drv.find("items", &before));  // the count caption
+  TRect r = w->getBounds();
+  r.b.y += 5;
+  r.b.x += 10;  // the width stays
+  w->locate(r);
+  app->paint();
+  EXPECT_EQ(w->size.x, TStringWindow::kWidth);
+  EXPECT_EQ(w->listView()->size.y, listRows + 5);
+  ASSERT_TRUE(drv.find("items", &at));
+  EXPECT_EQ(at.y, before.y + 5);
+}
+
 }  // namespace
