@@ -179,3 +179,28 @@ TEST(StringListFile, SaveKeepsTheOldListAsBackup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StringTransfer, ReplaceOnlyWhatIsThereCopyOnlyWhatIsMissing) {
+  TStringEntryList from, to;
+  from.insert(entry(1, "A", "new"));
+  from.insert(entry(2, "B", "b"));
+  to.insert(entry(9, "Z", "z"));
+  // No shared key: Replace existing changes nothing.
+  EXPECT_EQ(transferStringEntries(from, to, true), -1);
+  EXPECT_EQ(to.size(), 1u);
+  TStringEntry marked = entry(0, "C", "c");
+  marked.autoId = true;
+  from.insert(marked);
+  EXPECT_EQ(transferStringEntries(from, to, false), 2);  // the last put in: (2, B)
+  EXPECT_EQ(to.size(), 4u);
+  EXPECT_FALSE(to.at(0)->autoId);  // copies carry no auto-id mark
+  EXPECT_EQ(transferStringEntries(from, to, false), -1);  // twice: nothing more
+  to.at(1)->text = "old";
+  EXPECT_EQ(transferStringEntries(from, to, true), 2);
+  EXPECT_EQ(to.at(1)->text, "new");
+  EXPECT_EQ(to.size(), 4u);
+}
+
+}  // namespace
