@@ -294,7 +294,7 @@ TEST_F(TopicsWindowTest, AnimationStepsOnTheClockAndEndsOnAnyOtherKey) {
   drv.command(cmSortByName);
   run();
   EXPECT_EQ(w->list().order(), TopicOrder::byNumber);
-  EXPECT_EQ(focusedName(w), "AlphaTwo (21)");  // not due yet: no step
+  EXPECT_EQ(focusedName(w), "AlphaTwo (21)");  // ended before the step that was due
 }
 
 TEST_F(TopicsWindowTest, ProjectTopicByWholeWord) {
