@@ -18,8 +18,9 @@ namespace {
 
 struct Scratch {
   Scratch() {
-    char tmpl[] = "/tmp/quillon-fuzz-topics-XXXXXX";
-    if (!::mkdtemp(tmpl) || ::chdir(tmpl) != 0) std::abort();
+    // In memory where there is such a file system: every rewrite is synced.
+    std::string tmpl = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/quillon-fuzz-topics-XXXXXX";
+    if (!::mkdtemp(tmpl.data()) || ::chdir(tmpl.c_str()) != 0) std::abort();
   }
 };
 

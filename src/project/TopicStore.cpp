@@ -154,6 +154,9 @@ std::string topicSaveForm(const std::string& text) {
     } else {
       size_t n = line.size();
       while (n > 0 && line[n - 1] == ' ') --n;
+      // A topic line keeps its blank after ".TOPIC" even with an empty name
+      // line: without it the topic would be gone at the next load.
+      if (n < 7 && isTopicLine(text, l)) n = 7;
       size_t col = 0;
       for (size_t k = 0; k < n; ++k) {
         if (line[k] == '\t') {

@@ -69,6 +69,7 @@ TEST(TopicFileFormat, SaveForm) {
       {"ab\r\nlast   ", "ab\r\nlast   \r\n"},
       {longLine + "\r\nshort  \r\n", longLine + "\r\nshort\r\n"},
       {"lf only  \nnext\r\n", "lf only\r\nnext\r\n"},
+      {".TOPIC \r\n.topic    \r\n", ".TOPIC \r\n.topic \r\n"},  // an empty name line stays a topic
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(topicSaveForm(c.in), c.out) << c.in;
