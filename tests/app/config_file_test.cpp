@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/ConfigFile.h"
+#include "common/IniReader.h"
 #include "platform/Paths.h"
 #include "project/ProjectInfo.h"
 #include "support/TempDir.h"
@@ -81,6 +84,46 @@ TEST(ConfigRead, MissingFileKeepsDefaults) {
   s.splitByTopic = true;
   EXPECT_EQ(readConfigSection("", "Quillon", s), 2);
   EXPECT_TRUE(s.splitByTopic);
+}
+
+TEST(ConfigRead, DevicesFifosAndHugeFilesAreNotRead) {
+  quillon::testing::TempDir dir;
+  Settings s;
+  s.splitByTopic = true;
+  ASSERT_EQ(::symlink("/dev/zero", "quillon.ini"), 0);  // would fill the memory
+  EXPECT_EQ(readConfigSection("", "Quillon", s), 5);
+  ::unlink("quillon.ini");
+  ASSERT_EQ(::mkfifo("quillon.ini", 0644), 0);  // would wait for a writer
+  EXPECT_EQ(readConfigSection("", "Quillon", s), 5);
+  ::unlink("quillon.ini");
+  quillon::testing::writeText("quillon.ini", "[Quillon]\r\nSplitByTopic = No\r\n" +
+                                                 std::string(kMaxSettingsFileSize, ';'));
+  EXPECT_EQ(readConfigSection("", "Quillon", s), 5);
+  EXPECT_TRUE(s.splitByTopic);  // nothing of it was taken
+}
+
+TEST(ConfigWrite, RewriteKeepsBitsAndLinksAndLeavesReadOnlyFilesAlone) {
+  quillon::testing::TempDir dir;
+  makeDirectory("real");
+  quillon::testing::writeText("real/quillon.ini", "old");
+  ASSERT_EQ(::chmod("real/quillon.ini", 0600), 0);
+  ASSERT_EQ(::symlink("real/quillon.ini", "quillon.ini"), 0);
+  Settings s;
+  ASSERT_EQ(writeConfiguration("", s, nullptr), ReplaceStatus::ok);
+  struct stat st {};
+  ASSERT_EQ(::lstat("quillon.ini", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat("real/quillon.ini", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(quillon::testing::readText("real/quillon.ini"), configText(s, tv::allHistory(), {}));
+
+  ASSERT_EQ(::chmod("real/quillon.ini", 0444), 0);
+  s.splitByTopic = true;
+  EXPECT_EQ(writeConfiguration("", s, nullptr), ReplaceStatus::readOnly);
+  EXPECT_EQ(quillon::testing::readText("real/quillon.ini").find("SplitByTopic = Yes"), std::string::npos);
+  ::unlink("quillon.ini");
+  ASSERT_EQ(::mkfifo("quillon.ini", 0644), 0);
+  EXPECT_EQ(writeConfiguration("", s, nullptr), ReplaceStatus::notRegularFile);
 }
 
 TEST(ConfigWrite, DefaultsGiveTheExactFile) {

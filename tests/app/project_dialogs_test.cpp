@@ -96,5 +96,58 @@ TEST_F(ProjectDialogs, NewCreatesTheProjectAndRefusesANameInUse) {
   EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST_F(ProjectDialogs, NewRefusesANameThatIsNoDirectoryOfItsOwn) {
+  bool told = false, askedAgain = false;
+  drv.keys("../x");
+  drv.key(kbEnter);
+  drv.call([&] { told = onScreen("A project name has 1 to 8 characters:"); });
+  drv.key(kbEnter);
+  drv.call([&] { askedAgain = onScreen("New project") && onScreen("../x"); });  // what was typed stays
+  drv.key(kbEsc);
+  script([&] { runNewProject(dir(), open); });
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(askedAgain);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_FALSE(fs::exists(work / "project.ini"));
+  EXPECT_FALSE(fs::exists(work.parent_path() / "x"));
+}
+
+TEST_F(ProjectDialogs, OpenShowsButRefusesASectionNameThatIsNoValidName) {
+  std::ofstream(work / "project.ini", std::ios::binary)
+      << "[Q]\r\n;\r\n;\r\n;\r\n\r\n[../../x]\r\nTypus = Helpfile\r\n\r\n";
+  bool listed = false, refused = false;
+  drv.call([&] { listed = onScreen("../../X  Helpfile"); });
+  drv.key(kbEnter);
+  drv.call([&] { refused = onScreen("is no valid project name"); });
+  drv.key(kbEnter);
+  script([&] { runOpenProject(dir(), open); });
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ProjectDialogs, UnreadableProjectIniIsToldAndNeverReplaced) {
+  fs::create_symlink("project.ini", work / "project.ini");  // a link loop
+  bool told = false, offered = false;
+  drv.call([&] {
+    told = onScreen("project.ini cannot be read");
+    offered = onScreen("Create project?");
+  });
+  drv.key(kbEnter);
+  script([&] { runOpenProject(dir(), open); });
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(offered);
+
+  drv.keys("DEMO");
+  drv.key(kbEnter);
+  drv.call([&] { told = onScreen("project.ini cannot be read"); });
+  drv.key(kbEnter);
+  script([&] { runNewProject(dir(), open); });
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(fs::is_symlink(work / "project.ini"));
+  EXPECT_FALSE(fs::exists(work / "DEMO"));
+  EXPECT_TRUE(opened.empty());
+}
+
 }  // namespace
 }  // namespace quillon

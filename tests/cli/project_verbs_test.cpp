@@ -335,6 +335,33 @@ TEST_F(HostileFiles, DevicesAndFifosAreRefusedWithoutWaiting) {
   EXPECT_EQ(readText("project.ini"), ini);
 }
 
+TEST_F(HostileFiles, RunsAtTheSameTimeLoseNothing) {
+  // Three programs add topics to one project (preloaded, so that each holds
+  // the file in memory) and three create projects, all at once.
+  writeText("quillon.ini", crlf({"[Quillon]", "PreloadTopic = Yes", "SplitByTopic = No"}));
+  std::string loops;
+  for (int w = 1; w <= 3; ++w) {
+    loops += "(for i in $(seq 1 12); do '" + std::string(QUILLON_BINARY) + "' add-topic P T" + std::to_string(w) +
+             "-$i >/dev/null 2>&1 || echo failed >> .failed; done) & ";
+    loops += "(for i in $(seq 1 12); do '" + std::string(QUILLON_BINARY) + "' new N" + std::to_string(w) +
+             "-$i >/dev/null 2>&1 || echo failed >> .failed; done) & ";
+  }
+  writeText(".loops.sh", loops + "wait\n");
+  ASSERT_EQ(std::system("bash .loops.sh"), 0);
+  fs::remove(".loops.sh");
+  EXPECT_FALSE(fs::exists(".failed"));
+  VerbRun topics = program("topics P");
+  VerbRun projects = program("projects");
+  for (int w = 1; w <= 3; ++w)
+    for (int i = 1; i <= 12; ++i) {
+      const std::string n = std::to_string(w) + "-" + std::to_string(i);
+      EXPECT_NE(topics.out.find(" T" + n + "\n"), std::string::npos) << n;
+      EXPECT_NE(projects.out.find("N" + n + " "), std::string::npos) << n;
+    }
+  EXPECT_NE(topics.out.find(" First\n"), std::string::npos);
+  EXPECT_TRUE(temporaries().empty());
+}
+
 TEST_F(HostileFiles, AnotherProgramsLockMakesTheVerbWaitThenFail) {
   const std::string topics = readText("P/C.IC");
   {
