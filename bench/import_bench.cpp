@@ -115,7 +115,8 @@ void BM_ImportHelpText(benchmark::State& state) {
 }  // namespace
 
 // 0: topics split by size (the default), 1: a file per topic.
-BENCHMARK(BM_ImportHelpFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportHelpText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Wall-clock time: most of the work is writing files.
+BENCHMARK(BM_ImportHelpFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportHelpText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

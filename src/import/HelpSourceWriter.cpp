@@ -1,5 +1,7 @@
 #include "import/HelpSourceWriter.h"
 
+#include <utility>
+
 #include "common/CaseConversion.h"
 #include "compiler/ReferenceTable.h"
 
@@ -145,10 +147,17 @@ const char* const kReservedNames[] = {
 bool usableTopicNumber(uint32_t n, bool reservedName) { return n > 1 && n <= 0xFFFF && (n < 0xFF00 || reservedName); }
 
 std::string reservedNameOf(uint16_t number) {
-  for (const char* name : kReservedNames) {
-    uint16_t n = 0;
-    if (reservedNumber(name, n) && n == number) return name;
-  }
+  // Asked for every link of an imported help file: the numbers once.
+  static const std::vector<std::pair<uint16_t, const char*>> numbers = [] {
+    std::vector<std::pair<uint16_t, const char*>> v;
+    for (const char* name : kReservedNames) {
+      uint16_t n = 0;
+      if (reservedNumber(name, n)) v.emplace_back(n, name);
+    }
+    return v;
+  }();
+  for (const auto& [n, name] : numbers)
+    if (n == number) return name;
   return std::string();
 }
 

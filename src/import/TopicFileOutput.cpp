@@ -38,7 +38,7 @@ std::string& TopicFilePlan::beginTopic() {
   return files_.back().content;
 }
 
-TopicFileNames::TopicFileNames(std::string dir) : dir_(std::move(dir)) {
+TopicFileNames::TopicFileNames(std::string dir) : dir_(resolvePath(dir)) {
   for (const std::string& f : listFiles(dir_, "*")) taken_.insert(upperCase(f));
 }
 
@@ -95,7 +95,9 @@ CreateStatus createNewFile(const std::string& path, const std::string& content, 
     if (why) *why = what;
     return CreateStatus::failed;
   };
-  const std::string target = resolvePath(path);
+  // The name is new: looking for another case of it would read the whole
+  // directory for every file an import writes.
+  const std::string& target = path;
   PathParts parts = splitPath(target);
   // Named like the temporaries of file replacements, so that one left by a
   // killed program is found and removed the same way.

@@ -56,7 +56,7 @@ class TopicFilePlan {
 
 // Names of new topic files in one project directory. The directory is
 // listed once; names are compared without regard to case, and names given
-// out count as taken.
+// out count as taken. dir() is the directory as found on the disk.
 class TopicFileNames {
  public:
   explicit TopicFileNames(std::string dir);
@@ -80,6 +80,7 @@ enum class CreateStatus { ok, exists, failed };
 // Creates a file that does not exist yet with the whole content: written
 // beside it under a temporary name and then linked to its own, so that the
 // name never shows part of the content and never replaces another file.
+// The path is taken as it is (its directory as found on the disk).
 // `why` tells a failure.
 CreateStatus createNewFile(const std::string& path, const std::string& content, std::string* why = nullptr);
 
