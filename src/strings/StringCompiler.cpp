@@ -133,6 +133,8 @@ StringCompileResult compileStringTable(const std::string& projectDir, const std:
   if (ReplaceStatus s = replaceFileContent(r.pasPath, pas); s == ReplaceStatus::ok) pasOk = true;
   else r.errors.push_back(msg::kPasNotWritten + std::string(replaceStatusText(s)));
 
+  // Targets of more than 64 characters are passed over by the copy; here
+  // they are named, so that nobody waits for a file that never comes.
   auto copy = [&r](const std::string& file, const std::string& targets) {
     if (targets.empty()) return;
     std::vector<CopyFailure> failed = copyToTargets(file, targets, true);
@@ -140,11 +142,16 @@ StringCompileResult compileStringTable(const std::string& projectDir, const std:
     while (start <= targets.size()) {
       size_t end = targets.find(';', start);
       if (end == std::string::npos) end = targets.size();
-      std::string t = targets.substr(start, end - start);
-      bool bad = false;
-      for (const CopyFailure& f : failed) bad |= f.target.find(t) != std::string::npos && !t.empty();
-      if (!t.empty() && !bad) r.copied.push_back(t);
+      const std::string t = targets.substr(start, end - start);
       start = end + 1;
+      if (t.empty()) continue;
+      if (t.size() > 64) {
+        failed.push_back({t, 0, "a target is at most 64 characters long"});
+        continue;
+      }
+      bool bad = false;
+      for (const CopyFailure& f : failed) bad |= f.target.find(toSlashes(t)) != std::string::npos;
+      if (!bad) r.copied.push_back(t);
     }
     for (CopyFailure& f : failed) r.copyFailures.push_back(std::move(f));
   };

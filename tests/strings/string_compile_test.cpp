@@ -159,7 +159,7 @@ TEST_F(StringCompileTest, CopiesToTargetsAndNamesFailures) {
   // Targets are short paths, as the project setting keeps them.
   const fs::path saved = fs::current_path();
   fs::current_path(dir);
-  info.copyHelpDir = "res/";
+  info.copyHelpDir = "res/;" + std::string(70, 'd') + "/";
   writeBytes(dir / "blocker", "a file where a directory should be");
   info.copySymbDir = "pas/;blocker/deeper/";
   TStringEntryList list;
@@ -170,8 +170,10 @@ TEST_F(StringCompileTest, CopiesToTargetsAndNamesFailures) {
   EXPECT_EQ(readBytes(dir / "pas" / "string.pas"), readBytes(dir / "string.pas"));
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.resWritten && r.pasWritten);
-  ASSERT_EQ(r.copyFailures.size(), 1u);
-  EXPECT_NE(r.copyFailures[0].target.find("blocker"), std::string::npos);
+  ASSERT_EQ(r.copyFailures.size(), 2u);
+  EXPECT_EQ(r.copyFailures[0].target, std::string(70, 'd') + "/");  // too long a name is said, not passed over
+  EXPECT_NE(r.copyFailures[1].target.find("blocker"), std::string::npos);
+  EXPECT_EQ(r.copied, (std::vector<std::string>{"res/", "pas/"}));
 }
 
 TEST_F(StringCompileTest, ResourceFailuresAreReportedAndTheOldFileStays) {
