@@ -76,6 +76,7 @@ TEST_F(HelpFileImport, HandWrittenVersion70File) {
   b.at(4, static_cast<uint32_t>(b.size() - 8)).at(8, index);
   writeText("H.HLP", b.data());
   EXPECT_EQ(helpFileVersion("H.HLP"), 70);
+  writeText("P/P.map", "Mapfile for P\r\n");
 
   ImportResult r = run("H.HLP");
   ASSERT_TRUE(r.done()) << importMessage(ImportKind::helpFile, r, "H.HLP");
@@ -83,6 +84,9 @@ TEST_F(HelpFileImport, HandWrittenVersion70File) {
   EXPECT_EQ(readText(r.files[0].path),
             kCombined + header("H.HLP", 70) + crlf({".TOPIC H2, H7", "Hello {world:H7}", " x:y"}));
   EXPECT_EQ(r.topics, 1);
+  // The help file no longer matches the topics.
+  EXPECT_TRUE(r.mapFileDeleted);
+  EXPECT_FALSE(fileExists("P/P.map"));
   EXPECT_EQ(progress.title, "Decompiling...");
   EXPECT_EQ(progress.width, 30);
   EXPECT_EQ(progress.texts, std::vector<std::string>{"\r\x03Topic 2..."});
