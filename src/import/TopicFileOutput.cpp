@@ -25,6 +25,10 @@ std::string importTimeStamp(const DateTimeValue& when) {
 std::string importSourceLabel(const ImportOptions& options, const std::string& path) {
   std::string s = options.sourceName.empty() ? path : options.sourceName;
   if (s.size() > 64) s.resize(64);
+  // A file name may hold line ends: in a comment line they would begin
+  // lines of source.
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 32) c = '?';
   return s;
 }
 

@@ -28,7 +28,7 @@ inline constexpr int64_t kImportSourceLimit = int64_t{256} << 20;
 DateTimeValue importTime(const ImportOptions& options);
 std::string importTimeStamp(const DateTimeValue& when);
 // The source as the header comments name it: as the user gave it, at most
-// 64 characters.
+// 64 characters, control characters shown as "?".
 std::string importSourceLabel(const ImportOptions& options, const std::string& path);
 
 // The topic files of one import, built in memory before any is written, so

@@ -142,6 +142,14 @@ TEST_F(HelpTextImport, MissingSourceWritesNothing) {
   EXPECT_EQ(progress.opened, 0);
 }
 
+TEST_F(HelpTextImport, ASourceNameWithLineEndsStaysInItsComment) {
+  writeText("in.txt", crlf({".TOPIC A", "a"}));
+  ImportOptions options = testOptions();
+  options.sourceName = "in\r\n.TOPIC Injected\r\n.txt";
+  ASSERT_TRUE(importHelpText("P", "in.txt", options, progress).done());
+  EXPECT_NE(readText("P/TO.IC").find("; topic imported: in??.TOPIC Injected??.txt\r\n"), std::string::npos);
+}
+
 TEST_F(HelpTextImport, DeletesTheMapFile) {
   writeText("P/P.map", "Mapfile for P\r\n");
   ImportResult r = run(crlf({".TOPIC A", "a"}));
