@@ -23,6 +23,12 @@ void SourceText::resolveBackslash(unsigned char next) {
 }
 
 void SourceText::put(unsigned char c, bool inLink) {
+  if (c == '\r') {
+    // A line end of the text is one of the source, so that what follows
+    // is escaped as a line's beginning (a "." never starts a directive).
+    lineBreak();
+    return;
+  }
   if (c == '\\' && !inLink) {
     // Whether it needs doubling depends on what follows.
     resolveBackslash('\\');
@@ -125,7 +131,9 @@ std::string topicHeaderLines(const std::vector<std::string>& definitions, std::s
 std::string indexEntryLine(std::string_view keyword, std::string_view name) {
   std::string k;
   for (char c : keyword) {
-    if (c == '}') continue;  // would end the entry before its ":"
+    // "}" would end the entry before its ":"; a control character could
+    // end the line.
+    if (c == '}' || static_cast<unsigned char>(c) < 32) continue;
     if (c == ':' || c == '{') k += '\\';
     k += c;
   }

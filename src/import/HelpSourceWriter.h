@@ -21,7 +21,8 @@ class SourceText {
  public:
   explicit SourceText(std::string& out) : out_(out), lineStart_(out.size()) {}
 
-  // One character of displayed text; inLink when it is part of a link's text.
+  // One character of displayed text; inLink when it is part of a link's
+  // text. A carriage return ends the line.
   void put(unsigned char c, bool inLink);
   // Source written as it stands: link braces, ":" + name + "}", colour marks.
   void markup(std::string_view s);
@@ -58,8 +59,8 @@ std::string topicHeaderLines(const std::vector<std::string>& definitions, std::s
                              size_t perLine = 0);
 
 // ".INDEX {keyword:name}" with CR LF; empty for an empty keyword. Colons and
-// braces of the keyword are escaped ("}" left out), so that the compiler
-// takes the entry as written.
+// braces of the keyword are escaped ("}" and control characters left out),
+// so that the compiler takes the entry as written.
 std::string indexEntryLine(std::string_view keyword, std::string_view name);
 
 // A number that may follow "=" in a topic header: the compiler refuses 0, 1

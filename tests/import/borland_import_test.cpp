@@ -228,6 +228,19 @@ TEST_F(BorlandImport, DamagedFilesImportNothing) {
   EXPECT_TRUE(!directoryExists("P") || filesIn("P").empty());
 }
 
+TEST_F(BorlandImport, TextAndKeywordsNeverBecomeDirectives) {
+  BorlandFileOut f;
+  f.version = 4;
+  f.contextTopic = {-1, 0};
+  f.index = {{std::string("Key\r\n.INCLUDE x"), 1}};
+  BorlandTopicOut t;
+  t.text = std::string("one\r.INCLUDE /etc/passwd\0.TOPIC Two\0", 36);
+  f.topics = {t};
+  ASSERT_TRUE(run(f).done());
+  EXPECT_EQ(sections(), crlf({".TOPIC Key___INCLUDE_x", "one", "\\.INCLUDE /etc/passwd", "\\.TOPIC Two", "",
+                              ".INDEX {Key.INCLUDE x:Key___INCLUDE_x}"}));
+}
+
 TEST_F(BorlandImport, ManyContextsOnOneTextAndTwoImports) {
   BorlandFileOut f;
   f.version = 4;
