@@ -221,6 +221,8 @@ class BorlandTopicWriter {
   void character(unsigned char c, bool inLink) {
     if (c == '#')
       w_.markup("##");
+    else if (c == '\n')
+      w_.lineBreak();  // as the project store reads it
     else
       w_.put(c, inLink);
   }

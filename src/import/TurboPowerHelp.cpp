@@ -221,6 +221,9 @@ void writeTurboPowerText(std::string_view text, const std::vector<std::string>& 
       case '#':
         w.markup("##");
         break;
+      case '\n':
+        w.lineBreak();  // as the project store reads it
+        break;
       default:
         w.put(b, linked);
     }
