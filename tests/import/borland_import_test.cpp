@@ -234,7 +234,7 @@ TEST_F(BorlandImport, TextAndKeywordsNeverBecomeDirectives) {
   f.contextTopic = {-1, 0};
   f.index = {{std::string("Key\r\n.INCLUDE x"), 1}};
   BorlandTopicOut t;
-  t.text = std::string("one\r.INCLUDE /etc/passwd\0.TOPIC Two\n.COLORS 1\0", 47);
+  t.text = std::string("one\r.INCLUDE /etc/passwd\0.TOPIC Two\n.COLORS 1\0", 46);
   f.topics = {t};
   ASSERT_TRUE(run(f).done());
   EXPECT_EQ(sections(), crlf({".TOPIC Key___INCLUDE_x", "one", "\\.INCLUDE /etc/passwd", "\\.TOPIC Two", "\\.COLORS 1", "",
