@@ -341,9 +341,10 @@ int verbDeleteTopic(const std::vector<std::string>& args) {
   return 0;
 }
 
-void diagnoseAt(const char* kind, const std::string& file, int64_t position, const std::string& what) {
+// "FILE:LINE:COLUMN: KIND: TEXT", KIND with the compiler's code ("error 112").
+void diagnoseAt(const std::string& kind, const std::string& file, int64_t position, const std::string& what) {
   LineColumn lc = lineColumnInFile(file, position);
-  diagnose(kind, file + ":" + std::to_string(lc.line) + ":" + std::to_string(lc.column), what);
+  diagnose(kind.c_str(), file + ":" + std::to_string(lc.line) + ":" + std::to_string(lc.column), what);
 }
 
 int verbCompile(const std::vector<std::string>& args) {
@@ -363,15 +364,15 @@ int verbCompile(const std::vector<std::string>& args) {
   const CompileResult& r = report.result;
 
   for (const UnresolvedReference& u : r.unresolved)
-    diagnoseAt("warning", u.file, u.filePosition,
-               std::to_string(wcUnresolvedForward) + ": " + compilerMessage(wcUnresolvedForward) + ": " + u.name);
+    diagnoseAt("warning " + std::to_string(wcUnresolvedForward), u.file, u.filePosition,
+               compilerMessage(wcUnresolvedForward) + ": " + u.name);
   if (r.status == wcIncludeNotFound && !r.errorFile.empty())
-    diagnoseAt("warning", r.errorFile, r.errorPosition, std::to_string(r.status) + ": " + r.message());
+    diagnoseAt("warning " + std::to_string(r.status), r.errorFile, r.errorPosition, r.message());
 
   if (r.fatal()) {
     if (TTopicEntry* e = report.located.entry) {
       std::string file = p.relativePath(e->file);
-      diagnoseAt("error", file, e->start + report.located.offsetInTopic, std::to_string(r.status) + ": " + r.message());
+      diagnoseAt("error " + std::to_string(r.status), file, e->start + report.located.offsetInTopic, r.message());
       diagnoseAt("note", file, e->start, "in topic " + e->name);
     } else {
       std::string why = locateMessage(report.located.status);

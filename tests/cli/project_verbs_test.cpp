@@ -161,7 +161,7 @@ class CompileVerb : public ::testing::Test {
 TEST_F(CompileVerb, SucceedsWithWarningsAtTheirTopicFile) {
   VerbRun r = verb({"compile", "P"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err, "P/C.IC:3:17: warning: 1001: Unresolved forward: Nowhere\n");
+  EXPECT_EQ(r.err, "P/C.IC:3:17: warning 1001: Unresolved forward: Nowhere\n");
   EXPECT_NE(r.out.find(" Pages:       2\n"), std::string::npos) << r.out;
   EXPECT_TRUE(fileExists("P/P.HLP"));
   EXPECT_TRUE(fileExists("P/P.map"));
@@ -190,7 +190,7 @@ TEST_F(CompileVerb, FatalErrorLandsInItsTopic) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "P/C.IC:7:1: error: 112: Unterminated link reference\n"
+            "P/C.IC:7:1: error 112: Unterminated link reference\n"
             "P/C.IC:4:1: note: in topic Next\n");
 }
 
