@@ -28,6 +28,7 @@
 #include "strings/ui/StringWindow.h"
 #include "uikit/WindowRoles.h"
 #include "platform/Directory.h"
+#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 #include "transfer/ui/TransferTool.h"
 #include "tv/Editor.h"
@@ -151,7 +152,10 @@ void TQuillonApp::finish() {
   // The help window's place is kept like the other remembered rectangles.
   if (THelpWindow* h = desktopHelpWindow()) setRememberedHelpBounds(h->getBounds());
   settings_.rect(RememberedRect::helpView) = rememberedHelpBounds();
-  writeConfiguration(workDir_, settings_, deskTop);
+  if (const ReplaceStatus written = writeConfiguration(workDir_, settings_, deskTop); written != ReplaceStatus::ok)
+    messageBox(std::string("quillon.ini could not be written:\r") + replaceStatusText(written) +
+                   ".\rSettings and desktop of this run are lost.",
+               mfError | mfOKButton);
 
   // Close the windows one at a time: each pass closes the first topic
   // editor that agrees, else the first other window that agrees.
