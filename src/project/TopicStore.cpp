@@ -29,6 +29,36 @@ TTopicEntry* TTopicCollection::insert(std::unique_ptr<TTopicEntry> entry) {
   return items_[i].get();
 }
 
+void TTopicCollection::insertAll(std::vector<std::unique_ptr<TTopicEntry>> entries) {
+  if (entries.size() < 8) {
+    for (auto& e : entries) insert(std::move(e));
+    return;
+  }
+  // Inserted one by one, each entry would go before the equal ones already
+  // there: later ones first, then the old ones. A stable sort of that
+  // order keeps it.
+  struct Keyed {
+    std::string key;
+    std::unique_ptr<TTopicEntry> entry;
+  };
+  std::vector<Keyed> all;
+  all.reserve(entries.size() + items_.size());
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    std::string key = upperCase((*it)->name);
+    all.push_back({std::move(key), std::move(*it)});
+  }
+  for (size_t i = 0; i < items_.size(); ++i) all.push_back({std::move(keys_[i]), std::move(items_[i])});
+  std::stable_sort(all.begin(), all.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  items_.clear();
+  keys_.clear();
+  items_.reserve(all.size());
+  keys_.reserve(all.size());
+  for (Keyed& k : all) {
+    keys_.push_back(std::move(k.key));
+    items_.push_back(std::move(k.entry));
+  }
+}
+
 size_t TTopicCollection::indexOf(const TTopicEntry* entry) const {
   if (!entry) return items_.size();
   // Equal keys sit together: search among them first.
@@ -350,22 +380,38 @@ LoadResult HelpProject::loadAll() {
   }
   progress_.open(settings_.preloadTopic ? msg::kLoadingTopicFiles : msg::kLoadingTopics, 40, 6);
   bool preload = settings_.preloadTopic;
+  std::vector<std::unique_ptr<TTopicEntry>> entries;
   for (const std::string& f : topicFileNames(projectDir_)) {
-    LoadResult r = loadTopicFile(joinPath(projectDir_, f), preload);
+    LoadResult r = readTopicEntries(joinPath(projectDir_, f), preload, entries);
     total.tooLarge += r.tooLarge;
     total.notLoadable += r.notLoadable;
     for (auto& t : r.tooLargeTopics) total.tooLargeTopics.push_back(std::move(t));
     for (auto& p : r.skippedFiles) total.skippedFiles.push_back(std::move(p));
-    if (r.tooBig) {
+    if (r.tooBig && !total.tooBig) {
+      // Every file read so far goes back to disk, and no later one loads.
+      for (auto& e : entries) {
+        e->dropText();
+        e->state = tsOnDisk;
+      }
       total.tooBig = true;
       preload = false;
     }
   }
+  topics_.insertAll(std::move(entries));
   progress_.close();
   return total;
 }
 
 LoadResult HelpProject::loadTopicFile(const std::string& file, bool preload) {
+  std::vector<std::unique_ptr<TTopicEntry>> entries;
+  LoadResult result = readTopicEntries(file, preload, entries);
+  topics_.insertAll(std::move(entries));
+  if (result.tooBig) unloadAll();
+  return result;
+}
+
+LoadResult HelpProject::readTopicEntries(const std::string& file, bool preload,
+                                         std::vector<std::unique_ptr<TTopicEntry>>& entries) {
   LoadResult result;
   std::string content;
   if (!readTopicFile(file, content)) {  // skipped, and told to whoever asks
@@ -373,6 +419,7 @@ LoadResult HelpProject::loadTopicFile(const std::string& file, bool preload) {
     return result;
   }
   MemoryProbe& probe = memoryProbe();
+  const size_t first = entries.size();
   int count = 0;
   for (const ParsedTopic& t : parseTopicFile(content)) {
     if (t.end - t.start > kMaxTopicSize) {
@@ -395,15 +442,15 @@ LoadResult HelpProject::loadTopicFile(const std::string& file, bool preload) {
         ++result.notLoadable;
       }
     }
-    topics_.insert(std::move(e));
+    entries.push_back(std::move(e));
     if (++count % 64 == 0) progress_.text(msg::kLoadingCount + std::to_string(count));
   }
   if (result.tooLarge + result.notLoadable > 0) {
-    for (TTopicEntry* e : entriesOf(file)) {
-      e->dropText();
-      e->state = tsOnDisk;
+    // The whole file stays on disk; the caller unloads the rest too.
+    for (size_t i = first; i < entries.size(); ++i) {
+      entries[i]->dropText();
+      entries[i]->state = tsOnDisk;
     }
-    unloadAll();
     result.tooBig = true;
   }
   return result;

@@ -72,6 +72,9 @@ class TTopicCollection {
   bool empty() const { return items_.empty(); }
   TTopicEntry* at(size_t i) const { return items_[i].get(); }
   TTopicEntry* insert(std::unique_ptr<TTopicEntry> entry);
+  // As many inserts one after another, in their order, but sorted once:
+  // a whole project loads in n log n instead of n squared.
+  void insertAll(std::vector<std::unique_ptr<TTopicEntry>> entries);
   // Index of the entry, or size() when it is not in the collection.
   size_t indexOf(const TTopicEntry* entry) const;
   void remove(const TTopicEntry* entry);
@@ -275,6 +278,10 @@ class HelpProject {
   std::string templateText() const;
   void deleteMapFile();
   SaveResult saveFile(TTopicEntry* entry);
+  // The entries of a topic file, appended to `entries` (not yet in the
+  // collection); too big topics leave all of the file's entries on disk.
+  LoadResult readTopicEntries(const std::string& file, bool preload,
+                              std::vector<std::unique_ptr<TTopicEntry>>& entries);
   // Reads a topic file, noting what it was when read; false (and problem())
   // when it cannot be read.
   bool readTopicFile(const std::string& file, std::string& content);

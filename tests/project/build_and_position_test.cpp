@@ -99,8 +99,11 @@ TEST_F(BuildTest, SearchPosition) {
     EXPECT_EQ(r.located.offsetInTopic, c.offset) << c.input;
     EXPECT_EQ(r.located.entry->state, tsLoaded) << c.input;  // loaded from disk on the way
   }
-  EXPECT_EQ(searchPositionMessage({SearchStatus::illegalInput, {}, 0, {}}), "Illegale input");
-  EXPECT_EQ(searchPositionMessage({SearchStatus::notFound, {}, 0, {}}), "Position not found!");
+  SearchPositionResult illegal, missing;
+  illegal.status = SearchStatus::illegalInput;
+  missing.status = SearchStatus::notFound;
+  EXPECT_EQ(searchPositionMessage(illegal), "Illegale input");
+  EXPECT_EQ(searchPositionMessage(missing), "Position not found!");
 }
 
 TEST_F(BuildTest, MapThatDoesNotFitTheTopics) {

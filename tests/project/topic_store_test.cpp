@@ -284,3 +284,41 @@ TEST_F(TopicStoreTest, SettingsFromQuillonIni) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Loading a whole project sorts once; the order must be what inserting the
+// entries one by one gives: by name line without regard to case, and a
+// later entry before the equal ones already there.
+TEST(TopicCollectionOrder, InsertAllKeepsTheOrderOfSingleInserts) {
+  auto entry = [](const std::string& name, const std::string& file) {
+    auto e = std::make_unique<TTopicEntry>();
+    e->name = name;
+    e->file = file;
+    return e;
+  };
+  const std::vector<std::pair<std::string, std::string>> first = {{"b", "1"}, {"A", "1"}};
+  std::vector<std::pair<std::string, std::string>> more;
+  for (int i = 0; i < 20; ++i) more.push_back({i % 3 ? "a" : "C" + std::to_string(i % 5), std::to_string(i)});
+  TTopicCollection one, all;
+  for (const auto& [n, f] : first) {
+    one.insert(entry(n, f));
+    all.insert(entry(n, f));
+  }
+  std::vector<std::unique_ptr<TTopicEntry>> batch;
+  for (const auto& [n, f] : more) {
+    one.insert(entry(n, f));
+    batch.push_back(entry(n, f));
+  }
+  all.insertAll(std::move(batch));
+  ASSERT_EQ(one.size(), all.size());
+  for (size_t i = 0; i < one.size(); ++i) {
+    EXPECT_EQ(one.at(i)->name, all.at(i)->name) << i;
+    EXPECT_EQ(one.at(i)->file, all.at(i)->file) << i;
+  }
+  EXPECT_EQ(all.search("a"), all.at(all.lowerBound("A")));
+}
+
+}  // namespace
+}  // namespace quillon
