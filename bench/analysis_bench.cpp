@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSource.h"
 #include "analysis/LinkAnalysis.h"
 #include "compiler/HelpCompiler.h"
 #include "platform/Paths.h"
@@ -16,23 +17,6 @@
 using namespace quillon;
 
 namespace {
-
-// The source the compiler benchmark uses: `topics` topics of `lines` lines,
-// each line with a link back and one forward.
-std::string makeSource(int topics, int lines) {
-  std::string s;
-  s.reserve(static_cast<size_t>(topics) * (lines * 72 + 40));
-  for (int i = 0; i < topics; ++i) {
-    s += ".topic Topic" + std::to_string(i) + "\r\n";
-    for (int l = 0; l < lines; ++l) {
-      int back = i > 3 ? i - 3 : 0, fwd = (i + 7 + l) % topics;
-      s += "Text of line " + std::to_string(l) + " with a {link back:Topic" + std::to_string(back) +
-           "} and one {forward:Topic" + std::to_string(fwd) + "} in it.\r\n";
-      if (l % 4 == 3) s += "\r\n  a fixed line of the topic\r\n\r\n";
-    }
-  }
-  return s;
-}
 
 constexpr int kTopics = 15000;
 
@@ -51,7 +35,7 @@ class HelpFileFixture {
     char tmpl[] = "/tmp/quillon-bench-XXXXXX";
     dir_ = ::mkdtemp(tmpl);
     makeDirectory(dir_ + "/B");
-    writeFileAtomically(dir_ + "/B/B.TXT", makeSource(kTopics, 8));
+    writeFileAtomically(dir_ + "/B/B.TXT", bench::makeSource(kTopics, 8));
     CompileTarget target{"B", dir_ + "/B", "", ""};
     CompilerOptions options;
     NoProgress progress;

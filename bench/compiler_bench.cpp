@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchSource.h"
 #include "common/TextPosition.h"
 #include "compiler/HelpCompiler.h"
 #include "helpfile/HelpFile.h"
@@ -18,23 +19,6 @@
 using namespace quillon;
 
 namespace {
-
-// A help source of `topics` topics with links forward and backward; each
-// topic holds `lines` lines of text.
-std::string makeSource(int topics, int lines) {
-  std::string s;
-  s.reserve(static_cast<size_t>(topics) * (lines * 72 + 40));
-  for (int i = 0; i < topics; ++i) {
-    s += ".topic Topic" + std::to_string(i) + "\r\n";
-    for (int l = 0; l < lines; ++l) {
-      int back = i > 3 ? i - 3 : 0, fwd = (i + 7 + l) % topics;
-      s += "Text of line " + std::to_string(l) + " with a {link back:Topic" + std::to_string(back) +
-           "} and one {forward:Topic" + std::to_string(fwd) + "} in it.\r\n";
-      if (l % 4 == 3) s += "\r\n  a fixed line of the topic\r\n\r\n";
-    }
-  }
-  return s;
-}
 
 class Scratch {
  public:
@@ -80,7 +64,7 @@ void BM_Compile(benchmark::State& state) {
   int topics = static_cast<int>(state.range(0));
   int lines = static_cast<int>(state.range(1));
   bool compress = state.range(2) != 0;
-  std::string source = makeSource(topics, lines);
+  std::string source = bench::makeSource(topics, lines);
   writeFileAtomically(scratch.dir_ + "/B/B.TXT", source);
   const size_t sourceSize = source.size();
   std::string().swap(source);  // the peak memory is the compiler's alone
@@ -101,7 +85,7 @@ void BM_Compile(benchmark::State& state) {
 void BM_ReadAllTopics(benchmark::State& state) {
   Scratch scratch;
   int topics = static_cast<int>(state.range(0));
-  writeFileAtomically(scratch.dir_ + "/B/B.TXT", makeSource(topics, 8));
+  writeFileAtomically(scratch.dir_ + "/B/B.TXT", bench::makeSource(topics, 8));
   CompileTarget target{"B", scratch.dir_ + "/B", "", ""};
   CompilerOptions options;
   options.compressedHelp = state.range(1) != 0;

@@ -9,29 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchSource.h"
 #include "export/Export.h"
 #include "platform/Paths.h"
 
 using namespace quillon;
 
 namespace {
-
-// The compiler benchmark's help source: `topics` topics with links forward
-// and backward; each topic holds `lines` lines of text.
-std::string makeHelpText(int topics, int lines) {
-  std::string s;
-  s.reserve(static_cast<size_t>(topics) * (lines * 72 + 40));
-  for (int i = 0; i < topics; ++i) {
-    s += ".topic Topic" + std::to_string(i) + "\r\n";
-    for (int l = 0; l < lines; ++l) {
-      int back = i > 3 ? i - 3 : 0, fwd = (i + 7 + l) % topics;
-      s += "Text of line " + std::to_string(l) + " with a {link back:Topic" + std::to_string(back) +
-           "} and one {forward:Topic" + std::to_string(fwd) + "} in it.\r\n";
-      if (l % 4 == 3) s += "\r\n  a fixed line of the topic\r\n\r\n";
-    }
-  }
-  return s;
-}
 
 class Scratch {
  public:
@@ -57,7 +41,7 @@ void BM_Export(benchmark::State& state) {
   const auto kind = static_cast<ExportKind>(state.range(0));
   const int topics = static_cast<int>(state.range(1));
   const std::string text = scratch.dir_ + "/B.TXT";
-  std::string source = makeHelpText(topics, 8);
+  std::string source = bench::makeSource(topics, 8);
   writeFileAtomically(text, source);
   const size_t size = source.size();
   std::string().swap(source);

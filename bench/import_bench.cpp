@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchSource.h"
 #include "compiler/HelpCompiler.h"
 #include "import/Import.h"
 #include "platform/Paths.h"
@@ -18,30 +19,13 @@ using namespace quillon;
 
 namespace {
 
-// The compiler benchmark's source: `topics` topics with links forward and
-// backward, each of `lines` lines of text.
-std::string makeSource(int topics, int lines) {
-  std::string s;
-  s.reserve(static_cast<size_t>(topics) * (lines * 72 + 40));
-  for (int i = 0; i < topics; ++i) {
-    s += ".topic Topic" + std::to_string(i) + "\r\n";
-    for (int l = 0; l < lines; ++l) {
-      int back = i > 3 ? i - 3 : 0, fwd = (i + 7 + l) % topics;
-      s += "Text of line " + std::to_string(l) + " with a {link back:Topic" + std::to_string(back) +
-           "} and one {forward:Topic" + std::to_string(fwd) + "} in it.\r\n";
-      if (l % 4 == 3) s += "\r\n  a fixed line of the topic\r\n\r\n";
-    }
-  }
-  return s;
-}
-
 class Scratch {
  public:
   Scratch() {
     char tmpl[] = "/tmp/quillon-import-bench-XXXXXX";
     dir_ = ::mkdtemp(tmpl);
     makeDirectory(dir_ + "/B");
-    source_ = makeSource(15000, 8);
+    source_ = bench::makeSource(15000, 8);
     writeFileAtomically(dir_ + "/B/B.TXT", source_);
     CompilerOptions options;
     NoProgress progress;
