@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/TerminalProgress.h"
+#include "cli/VerbSupport.h"
 #include "common/Cp437.h"
 #include "common/IniReader.h"
 #include "common/Progress.h"
@@ -14,6 +15,8 @@
 namespace quillon {
 
 namespace {
+
+using cli::fail;
 
 struct VerbSpec {
   const char* verb;
@@ -28,14 +31,6 @@ const VerbSpec kVerbs[] = {
     {"import-tph", ImportKind::borland, true, "import a Borland IDE help file"},
     {"import-tp", ImportKind::turboPower, true, "import a TurboPower help file"},
 };
-
-// Text for people: line breaks of a message become blanks, CP437 becomes UTF-8.
-std::string forPeople(const std::string& cp437) {
-  std::string s = plainStatusText(cp437);
-  for (char& c : s)
-    if (c == '\n') c = ' ';
-  return cp437TextToUtf8(s);
-}
 
 // Arguments arrive as UTF-8, the header comments are CP437: characters
 // without a code become "?", bytes that are no UTF-8 pass unchanged.
@@ -68,11 +63,6 @@ int usage(const VerbSpec& v, const std::string& why) {
   std::fprintf(stderr, "usage: quillon %s NAME FILE [--split-by-topics | --split-by-size]%s\n", v.verb,
                v.numbers ? " [--old-numbers]" : "");
   return 2;
-}
-
-int failure(const std::string& text) {
-  std::fprintf(stderr, "quillon: error: %s\n", forPeople(text).c_str());
-  return 1;
 }
 
 std::string plural(int n, const char* one, const char* many) {
@@ -110,10 +100,10 @@ int runVerb(const VerbSpec& v, const std::vector<std::string>& args) {
   if (oldNumbers) options.insertOldNumbers = true;
   options.sourceName = toCp437(file);
 
-  if (!fileExists(kProjectIniName)) return failure("project.ini cannot be opened");
+  if (!fileExists(kProjectIniName)) return fail("project.ini cannot be opened");
   TProjectInfo info;
   if (!projectExists("", name) || readProject("", removeBlanks(name), ptHelpfile, info) != 0 || info.name.empty())
-    return failure("Project \"" + name + "\" is no help project of this directory.");
+    return fail("Project \"" + name + "\" is no help project of this directory.");
   NoProgress none;
   const std::string dir = HelpProject("", name, StoreSettings{}, none).projectDir();
 
@@ -129,7 +119,7 @@ int runVerb(const VerbSpec& v, const std::vector<std::string>& args) {
     std::printf("Wrote %s (%s)\n", f.path.c_str(), plural(f.topics, "topic", "topics").c_str());
   if (r.preTopicLines > 0)
     std::printf("Added %s to %s\n", plural(r.preTopicLines, "line", "lines").c_str(), r.preTopicFile.c_str());
-  if (!r.done()) return failure(importMessage(v.kind, r, options.sourceName));
+  if (!r.done()) return fail(importMessage(v.kind, r, options.sourceName));
   std::printf("Imported %s into %s\n", plural(r.topics, "topic", "topics").c_str(),
               plural(static_cast<int>(r.files.size()), "file", "files").c_str());
   return 0;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/TerminalProgress.h"
+#include "cli/VerbSupport.h"
 #include "common/CaseConversion.h"
 #include "common/Cp437.h"
 #include "common/IniReader.h"
@@ -28,122 +29,11 @@ namespace quillon {
 
 namespace {
 
-// A message text as people read it: line breaks as newlines, UTF-8.
-std::string forPeople(const std::string& cp437) { return cp437TextToUtf8(plainStatusText(cp437)); }
-
-// A message text on one diagnostic line: its line breaks become blanks.
-std::string oneLine(const std::string& cp437) {
-  std::string s = forPeople(cp437);
-  for (char& c : s)
-    if (c == '\n') c = ' ';
-  return s;
-}
-
-// Arguments arrive as UTF-8; project files hold code page 437. Bytes that
-// are not UTF-8 pass unchanged, characters without a CP437 code become "?".
-std::string fromPeople(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
-    if (c < 0x80 || extra == 0 || i + extra >= utf8.size()) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    char32_t u = c & (0x3F >> extra);
-    bool good = true;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char d = static_cast<unsigned char>(utf8[i + k]);
-      if ((d & 0xC0) != 0x80) good = false;
-      u = (u << 6) | (d & 0x3F);
-    }
-    if (!good) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    int b = unicodeToCp437(u);
-    out += b < 0 ? '?' : static_cast<char>(b);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
-// Results go to standard output, diagnostics to standard error.
-void say(const std::string& cp437) { std::printf("%s\n", forPeople(cp437).c_str()); }
-
-// "WHERE: KIND: TEXT", or "quillon: KIND: TEXT" without a place.
-void diagnose(const char* kind, const std::string& where, const std::string& cp437) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s: %s\n", where.empty() ? "quillon" : forPeople(where).c_str(), kind,
-               oneLine(cp437).c_str());
-}
-int fail(const std::string& cp437, const std::string& where = {}) {
-  diagnose("error", where, cp437);
-  return 1;
-}
-void warn(const std::string& cp437, const std::string& where = {}) { diagnose("warning", where, cp437); }
-int usage(const std::string& text) {
-  std::fprintf(stderr, "quillon: %s\n", text.c_str());
-  return 2;
-}
-
-struct Args {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string> options;
-};
-
-// Splits arguments into positional ones and the allowed "--name VALUE" pairs.
-bool parseArgs(const std::vector<std::string>& args, const std::vector<std::string>& allowed, Args& out,
-               std::string& error) {
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      bool known = false;
-      for (const std::string& o : allowed) known |= o == a;
-      if (!known) {
-        error = "unknown option " + a;
-        return false;
-      }
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out.options[a] = fromPeople(args[++i]);
-    } else {
-      out.positional.push_back(fromPeople(a));
-    }
-  }
-  return true;
-}
-
-// quillon.ini's text; a file that is there but cannot be read is reported
-// and the defaults are used.
-std::string iniText() {
-  std::string text;
-  ReadStatus status = readRegularFile("quillon.ini", kMaxSettingsFileSize, text);
-  if (status != ReadStatus::ok && status != ReadStatus::missing)
-    warn(std::string(readStatusText(status)) + "; " + msg::kSettingsFileIgnored, "quillon.ini");
-  return text;
-}
+using namespace cli;
 
 // The help project NAME of project.ini, or a diagnostic and false.
 bool findHelpProject(const std::string& name, TProjectInfo& info) {
-  std::string text, why;
-  int code = readProjectIni("", text, &why);
-  if (code == kIoFileNotFound) {
-    fail(msg::kNoProjectIni);
-    return false;
-  }
-  if (code != 0) {
-    fail(std::string(msg::kCannotBeRead) + ": " + why, kProjectIniName);
-    return false;
-  }
-  if (checkProjectName(name) != NameCheck::ok) {
-    fail("\"" + name + "\"" + msg::kProjectNameInvalidAfter + ": " + projectNameRuleText());
-    return false;
-  }
+  if (!projectIniAndNameUsable(name)) return false;
   if (!projectExists("", name) || readProject("", name, ptHelpfile, info) != 0 || info.name.empty()) {
     TProjectInfo other;
     bool otherType = false;
