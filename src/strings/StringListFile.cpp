@@ -1,5 +1,6 @@
 #include "strings/StringListFile.h"
 
+#include "common/IniReader.h"
 #include "common/Numbers.h"
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
@@ -9,24 +10,6 @@
 namespace quillon {
 
 namespace {
-
-// The lines of a text: CR LF, LF or a lone CR end a line; a last line
-// without an end counts.
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t j = text.find_first_of("\r\n", i);
-    if (j == std::string::npos) {
-      lines.push_back(text.substr(i));
-      break;
-    }
-    lines.push_back(text.substr(i, j - i));
-    i = j + 1;
-    if (text[j] == '\r' && i < text.size() && text[i] == '\n') ++i;
-  }
-  return lines;
-}
 
 bool parseId(const std::string& line, uint16_t& id) {
   size_t a = line.find_first_not_of(' ');
