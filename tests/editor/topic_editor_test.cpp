@@ -19,6 +19,7 @@
 #include "tv/Tv.h"
 #include "uikit/Commands.h"
 #include "uikit/Settings.h"
+#include "support/WorkspaceFixture.h"
 
 namespace {
 
@@ -28,25 +29,13 @@ namespace fs = std::filesystem;
 
 const char* kCombined = "; %COMBINED%  -> Do not REMOVE or MODIFY this line!!\r\n";
 
-struct TopicEditorTest : ::testing::Test {
-  HeadlessDriver drv{100, 30};
-  std::unique_ptr<TApplication> app;
-  fs::path work;
-  fs::path oldCwd;
-
+struct TopicEditorTest : quillon::testing::WorkspaceFixture {
   void SetUp() override {
-    work = fs::temp_directory_path() / ("quillon-ed-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(work);
-    fs::create_directories(work / "DEMO");
-    oldCwd = fs::current_path();
-    fs::current_path(work);
-    programSettings() = Settings{};
+    enterWorkspace("ed", {"DEMO"}, "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[DEMO]\r\nTypus = Helpfile\r\n\r\n");
     programWorkDir() = work.string() + "/";
     for (const char* v : {"TMUX", "DISPLAY", "WAYLAND_DISPLAY", "QUILLON_PASTE", "QUILLON_COPY", "VISUAL", "EDITOR"})
       ::unsetenv(v);
-    write("project.ini", "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[DEMO]\r\nTypus = Helpfile\r\n\r\n");
-    app = std::make_unique<TApplication>(drv);
+    startApp();
     TEditWindow* clip = newClipboardWindow(TProgram::deskTop->getExtent());
     TProgram::deskTop->insert(clip);
     installTopicEditor();
@@ -56,26 +45,7 @@ struct TopicEditorTest : ::testing::Test {
     TEditor::clipboard = nullptr;
     projectWindowHooks() = ProjectWindowHooks{};
     TEditor::editorDialog = stdEditorDialog;
-    fs::current_path(oldCwd);
-    fs::remove_all(work);
-  }
-  void write(const std::string& rel, const std::string& content) {
-    fs::create_directories((work / rel).parent_path());
-    std::ofstream(work / rel, std::ios::binary) << content;
-  }
-  std::string read(const std::string& rel) {
-    std::ifstream in(work / rel, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void run() {
-    try {
-      app->processEvents();
-    } catch (const ScriptExhausted&) {
-      ADD_FAILURE() << "the script ran out inside a modal view";
-    }
-    app->paint();
+    leaveWorkspace();
   }
   // Checks the screen at this point of the script.
   void expectShown(const std::string& text, bool shown = true) {

@@ -20,6 +20,7 @@
 #include "tv/Tv.h"
 #include "uikit/Commands.h"
 #include "uikit/Settings.h"
+#include "support/WorkspaceFixture.h"
 
 namespace {
 
@@ -27,27 +28,16 @@ using namespace tv;
 using namespace quillon;
 namespace fs = std::filesystem;
 
-struct TopicsWindowTest : ::testing::Test {
-  HeadlessDriver drv{100, 30};
-  std::unique_ptr<TApplication> app;
-  fs::path work, saved;
+struct TopicsWindowTest : quillon::testing::WorkspaceFixture {
   TProjectWindow* project = nullptr;
 
   void SetUp() override {
-    work = fs::temp_directory_path() / ("quillon-topics-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(work);
-    fs::create_directories(work / "P");
-    programSettings() = Settings{};
-    // The environment runs in its working directory, as the compiler's
-    // include lists expect.
-    saved = fs::current_path();
-    fs::current_path(work);
+    enterWorkspace("topics", {"P"},
+                   "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[P]\r\nTypus = Helpfile\r\nDescription = p\r\n\r\n");
     programWorkDir() = "";
     rememberedTopicsBounds().reset();
     animationDelay() = kAnimationStartDelay;
     setRememberedHelpBounds(std::nullopt);
-    write("project.ini", "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[P]\r\nTypus = Helpfile\r\nDescription = p\r\n\r\n");
     // Contents links to Alpha twice and to Beta; Alpha has a second name
     // and links to Contents and itself; Beta links to both names of Alpha
     // and to Contents; Lonely has none; AAA_Alpha holds "Alpha" but not as
@@ -59,7 +49,7 @@ struct TopicsWindowTest : ::testing::Test {
     write("P/TO5.IC", ".TOPIC AAA_Alpha = 50\r\nA name with Alpha inside.\r\n");
     write("P/PRETPC.IC", "");
     write("P/POSTTPC.IC", "");
-    app = std::make_unique<TApplication>(drv);
+    startApp();
     installLinkAnalysis();
     project = openHelpProjectWindow("P");
     ASSERT_TRUE(project);
@@ -69,19 +59,7 @@ struct TopicsWindowTest : ::testing::Test {
     app.reset();
     projectWindowHooks() = ProjectWindowHooks{};
     programSettings() = Settings{};
-    fs::current_path(saved);
-    fs::remove_all(work);
-  }
-  void write(const std::string& rel, const std::string& content) {
-    std::ofstream(work / rel, std::ios::binary) << content;
-  }
-  void run() {
-    try {
-      app->processEvents();
-    } catch (const ScriptExhausted&) {
-      ADD_FAILURE() << "the script ran out inside a modal view";
-    }
-    app->paint();
+    leaveWorkspace();
   }
   bool onScreen(const std::string& text) {
     app->paint();

@@ -15,6 +15,7 @@
 #include "tv/Tv.h"
 #include "uikit/Commands.h"
 #include "uikit/Settings.h"
+#include "support/WorkspaceFixture.h"
 #include "common/Messages.h"
 
 namespace {
@@ -48,26 +49,14 @@ class FakeEditor : public TWindow, public RoleWindow {
   bool refuse = false;
 };
 
-struct ProjectWindowTest : ::testing::Test {
-  HeadlessDriver drv{100, 30};
-  std::unique_ptr<TApplication> app;
-  fs::path work, saved;
+struct ProjectWindowTest : quillon::testing::WorkspaceFixture {
   std::vector<std::pair<FakeEditor*, EditorPlace>> opened;
 
   void SetUp() override {
-    work = fs::temp_directory_path() / ("quillon-pw-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(work);
-    fs::create_directories(work / "DEMO");
-    programSettings() = Settings{};
-    // The environment runs in its working directory, as the compiler's
-    // include lists expect.
-    saved = fs::current_path();
-    fs::current_path(work);
+    enterWorkspace("pw", {"DEMO"},
+                   "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[DEMO]\r\nTypus = Helpfile\r\nDescription = demo\r\n\r\n");
     programWorkDir() = "";
-    write("project.ini",
-          "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[DEMO]\r\nTypus = Helpfile\r\nDescription = demo\r\n\r\n");
-    app = std::make_unique<TApplication>(drv);
+    startApp();
     projectWindowHooks().openTopicEditor = [this](TProjectWindow& pw, TTopicEntry& e, const EditorPlace& place) {
       auto* w = new FakeEditor(pw, e);
       TProgram::application->insertWindow(w);
@@ -77,32 +66,13 @@ struct ProjectWindowTest : ::testing::Test {
   }
   void TearDown() override {
     app.reset();
-    fs::current_path(saved);
     projectWindowHooks() = ProjectWindowHooks{};
-    fs::remove_all(work);
-  }
-  void write(const std::string& rel, const std::string& content) {
-    fs::create_directories((work / rel).parent_path());
-    std::ofstream(work / rel, std::ios::binary) << content;
-  }
-  std::string read(const std::string& rel) {
-    std::ifstream in(work / rel, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    leaveWorkspace();
   }
   TProjectWindow* openDemo() {
     TProjectWindow* w = openHelpProjectWindow("DEMO");
     app->paint();
     return w;
-  }
-  void run() {
-    try {
-      app->processEvents();
-    } catch (const ScriptExhausted&) {
-      ADD_FAILURE() << "the script ran out inside a modal view";
-    }
-    app->paint();
   }
   std::vector<std::string> lines(TProjectWindow* w) {
     std::vector<std::string> out;

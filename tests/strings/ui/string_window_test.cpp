@@ -18,6 +18,7 @@
 #include "tv/Tv.h"
 #include "uikit/Commands.h"
 #include "uikit/Settings.h"
+#include "support/WorkspaceFixture.h"
 
 namespace {
 
@@ -25,41 +26,19 @@ using namespace tv;
 using namespace quillon;
 namespace fs = std::filesystem;
 
-struct StringWindowTest : ::testing::Test {
-  HeadlessDriver drv{100, 30};
-  std::unique_ptr<TApplication> app;
-  fs::path work, saved;
+struct StringWindowTest : quillon::testing::WorkspaceFixture {
 
   void SetUp() override {
-    work = fs::temp_directory_path() / ("quillon-sw-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(work);
-    fs::create_directories(work / "TAB");
-    fs::create_directories(work / "OTHER");
-    programSettings() = Settings{};
+    enterWorkspace("sw", {"TAB", "OTHER"},
+                   "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[TAB]\r\nTypus = Stringtable\r\n\r\n"
+                   "[OTHER]\r\nTypus = Stringtable\r\n\r\n");
     TStringEntryDialog::rememberedBounds().reset();
-    saved = fs::current_path();
-    fs::current_path(work);
     programWorkDir() = "";
-    write("project.ini",
-          "[Quillon 1.2a (1.7)]\r\n;\r\n;\r\n;\r\n\r\n[TAB]\r\nTypus = Stringtable\r\n\r\n"
-          "[OTHER]\r\nTypus = Stringtable\r\n\r\n");
-    app = std::make_unique<TApplication>(drv);
+    startApp();
   }
   void TearDown() override {
     app.reset();
-    fs::current_path(saved);
-    fs::remove_all(work);
-  }
-  void write(const std::string& rel, const std::string& content) {
-    fs::create_directories((work / rel).parent_path());
-    std::ofstream(work / rel, std::ios::binary) << content;
-  }
-  std::string read(const std::string& rel) {
-    std::ifstream in(work / rel, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    leaveWorkspace();
   }
   TStringWindow* open(const std::string& name = "TAB") {
     TStringWindow* w = openStringTableWindow(name);
