@@ -6,29 +6,19 @@
 # the page's topic in the project window, open another help file with Run
 # Another, and find the HelpSpy's place in quillon.ini after the end.
 set -u
-BIN=${1:?usage: link_analysis.sh QUILLON SCRATCH}
-SCRATCH=${2:?usage: link_analysis.sh QUILLON SCRATCH}
-rm -rf "$SCRATCH"
-mkdir -p "$SCRATCH/work"
-WORK="$SCRATCH/work"
-cp -r "$(dirname "$0")/../../examples/." "$WORK/"
 SOCK="quillon-links-$$"
 T="tmux -L $SOCK"
 PANE=links
 . "$(dirname "$0")/lib/tmux.sh"
-
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+journey_start "usage: link_analysis.sh QUILLON SCRATCH" "$@"
+copy_examples
 
 # The colours a row shows a text in: the SGR sequences just before it.
 colour_of() { screen_colours | grep -F -- "$1" | head -1 | sed "s/\(.*\)$(printf '%s' "$1" | sed 's/[][\.*^$/]/\\&/g').*/\1/" | grep -oE $'\e\\[[0-9;]*m' | tail -2 | tr -d '\n'; }
 differs() { [ "$(colour_of "$1")" != "$(colour_of "$2")" ]; }
 
-$T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
-    "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
-trap '$T kill-server 2>/dev/null' EXIT
-wait_for 'journey$'
-keys "clear; cd '$WORK' && '$BIN'; echo EXIT=\$?" Enter
-wait_for 'Ctrl+F9'
+start_session
+start_quillon 'Ctrl+F9'
 
 # F10, Project, Open..., Enter: the project window of DEMO.
 keys F10

@@ -6,29 +6,14 @@
 # Search position on the place of a warning,
 # Alt+X, and a restart that brings the windows back.
 set -u
-BIN=${1:?usage: project_window.sh QUILLON SCRATCH DEMO}
-SCRATCH=${2:?usage: project_window.sh QUILLON SCRATCH DEMO}
-SRC=$(cd "$(dirname "$0")/../.." && pwd)
-rm -rf "$SCRATCH"
-mkdir -p "$SCRATCH"
-cp -r "$SRC/examples" "$SCRATCH/work"
-WORK="$SCRATCH/work"
 SOCK="quillon-pw-$$"
 T="tmux -L $SOCK"
 PANE=pw
 . "$(dirname "$0")/lib/tmux.sh"
+journey_start "usage: project_window.sh QUILLON SCRATCH DEMO" "$@"
+copy_examples
+start_session
 
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-
-$T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
-    "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
-trap '$T kill-server 2>/dev/null' EXIT
-wait_for 'journey$'
-
-start_quillon() {
-    keys "clear; cd '$WORK' && '$BIN'; echo EXIT=\$?" Enter
-    wait_for 'Alt+X Exit'
-}
 start_quillon
 
 # Project, Open...: the list of projects, Enter opens DEMO.

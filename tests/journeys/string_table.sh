@@ -6,27 +6,17 @@
 # too and the entries carried over with the transfer tool; Alt+X writes
 # both lists.
 set -u
-BIN=${1:?usage: string_table.sh QUILLON SCRATCH DEMO}
-SCRATCH=${2:?usage: string_table.sh QUILLON SCRATCH DEMO}
-rm -rf "$SCRATCH"
-WORK="$SCRATCH/work"
-mkdir -p "$WORK"
 SOCK="quillon-st-$$"
 T="tmux -L $SOCK"
 PANE=st
 . "$(dirname "$0")/lib/tmux.sh"
-
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+journey_start "usage: string_table.sh QUILLON SCRATCH DEMO" "$@"
 
 (cd "$WORK" && "$BIN" new STR --type stringtable >/dev/null && "$BIN" new DST --type stringtable >/dev/null) ||
     { echo "FAIL: quillon new --type stringtable"; exit 1; }
 
-$T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
-    "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
-trap 'stop_tmux' EXIT
-wait_for 'journey$'
-keys "clear; cd '$WORK' && '$BIN'; echo EXIT=\$?" Enter
-wait_for 'Alt+X Exit'
+start_session
+start_quillon
 
 open_project() {  # the line's position in the sorted list: DST first, STR second
     keys M-p

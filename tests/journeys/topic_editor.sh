@@ -6,27 +6,15 @@
 # compile with F9 and find the link in the help file; then break the link,
 # and F9 brings the editor back with the cursor on it and the error shown.
 set -u
-BIN=${1:?usage: topic_editor.sh QUILLON SCRATCH DEMO}
-SCRATCH=${2:?usage: topic_editor.sh QUILLON SCRATCH DEMO}
-SRC=$(cd "$(dirname "$0")/../.." && pwd)
-rm -rf "$SCRATCH"
-mkdir -p "$SCRATCH"
-cp -r "$SRC/examples" "$SCRATCH/work"
-WORK="$SCRATCH/work"
 SOCK="quillon-te-$$"
 T="tmux -L $SOCK"
 PANE=te
 . "$(dirname "$0")/lib/tmux.sh"
+journey_start "usage: topic_editor.sh QUILLON SCRATCH DEMO" "$@"
+copy_examples
+start_session
 
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
-
-$T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
-    "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
-trap '$T kill-server 2>/dev/null' EXIT
-wait_for 'journey$'
-
-keys "clear; cd '$WORK' && '$BIN'; echo EXIT=\$?" Enter
-wait_for 'Alt+X Exit'
+start_quillon
 
 # Project, Open...: Enter opens DEMO.
 keys F10

@@ -64,3 +64,35 @@ wait_count() { wait_until "\"$1\" on $2 lines" lines_showing "$1" "$2"; }
 wait_row() { wait_until "\"$2\" in row $1" row_shows "$1" "$2"; }
 wait_line() { wait_until "\"$2\" in the line of \"$1\"" line_shows "$1" "$2"; }
 wait_flag() { wait_until "pane flag $1 = $2" flag_is "$1" "$2"; }
+
+# The start every journey shares: QUILLON and SCRATCH from its arguments
+# (BIN, SCRATCH), and an empty scratch directory with WORK in it.
+journey_start() {  # usage-line "$@"
+    BIN=${2:?$1}
+    SCRATCH=${3:?$1}
+    rm -rf "$SCRATCH"
+    WORK="$SCRATCH/work"
+    mkdir -p "$WORK"
+}
+
+# WORK becomes a copy of examples/, so that the journey may change it.
+copy_examples() {
+    cp -r "$(dirname "${BASH_SOURCE[0]}")/../../../examples/." "$WORK/"
+}
+
+# The private server with a shell whose environment is empty, so that
+# nothing of the caller's reaches the program; it ends with the journey.
+start_session() {
+    command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+    $T -f /dev/null new-session -d -s $PANE -x 100 -y 30 \
+        "env -i PATH=/usr/bin:/bin HOME=$SCRATCH TERM=xterm-256color LANG=C.UTF-8 PS1='journey\$ ' bash --norc --noprofile"
+    trap 'stop_tmux' EXIT
+    wait_for 'journey$'
+}
+
+# Starts the program in WORK and waits until it shows `ready` (by default
+# its status line).
+start_quillon() {  # [ready]
+    keys "clear; cd '$WORK' && '$BIN'; echo EXIT=\$?" Enter
+    wait_for "${1:-Alt+X Exit}"
+}
