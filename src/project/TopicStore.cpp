@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <random>
 #include <set>
+#include <unordered_map>
 #include <sys/stat.h>
 
 #include "common/Base36.h"
@@ -696,13 +697,26 @@ SaveResult HelpProject::saveAll() {
   // the files.
   DirectoryLock lock;
   if (anyChanged() && !lockForWrite(lock)) return srBusy;
-  std::set<std::string> saved;
+  // What each file holds, found in one pass: only files with a changed
+  // topic are saved, and a file with a topic in an editor answers as a
+  // save of it would, without looking at its topics again.
+  enum : uint8_t { kChanged = 1, kInEditor = 2, kDone = 4 };
+  std::unordered_map<std::string, uint8_t> files;
+  for (const auto& e : topics_) {
+    uint8_t& f = files[e->file];
+    if (e->state == tsChanged) f |= kChanged;
+    if (e->state == tsInEditor) f |= kInEditor;
+  }
   SaveResult first = srSaved;
   std::vector<TTopicEntry*> all;
   for (const auto& e : topics_) all.push_back(e.get());
   for (TTopicEntry* e : all) {
-    if (!saved.insert(e->file).second) continue;
-    SaveResult r = saveTopicFile(e);
+    uint8_t& f = files[e->file];
+    if (f & kDone) continue;
+    f |= kDone;
+    SaveResult r = srSaved;
+    if (f & kInEditor) r = srInEditor;
+    else if (f & kChanged) r = saveTopicFile(e);
     if (r != srSaved && first == srSaved) first = r;
   }
   return first;
