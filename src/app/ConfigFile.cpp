@@ -14,8 +14,6 @@ namespace quillon {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 // Numbers one after another from `pos`, each after optional blanks; a
 // missing number reads as 0.
 std::vector<uint16_t> numbersFrom(const std::string& s, size_t pos, int count, size_t* end = nullptr) {
@@ -56,7 +54,7 @@ void readQuillon(const std::string& text, Settings& s, const ConfigReadHooks& ho
     const std::string& up = line.upper;
     bool done = false;
     for (const FlagKey& f : flags) {
-      if (!startsWith(up, f.key)) continue;
+      if (!up.starts_with(f.key)) continue;
       bool on = iniQuillonFlag(line);
       if (f.flag) s.*f.flag = on;
       else s.compiler.compressedHelp = on;
@@ -65,21 +63,21 @@ void readQuillon(const std::string& text, Settings& s, const ConfigReadHooks& ho
       break;
     }
     if (done) continue;
-    if (startsWith(up, "PRINTFILTER")) { s.printFilter = limited(iniText(line)); continue; }
-    if (startsWith(up, "EXTERNALEDITOR")) { s.externalEditor = limited(iniText(line)); continue; }
-    if (startsWith(up, "MINAVAILMEM = ")) { s.minAvailMem = static_cast<uint16_t>(iniNumber(line)); continue; }
-    if (startsWith(up, "COMPILETWICE")) { s.compiler.compileTwice = iniQuillonFlag(line); continue; }
+    if (up.starts_with("PRINTFILTER")) { s.printFilter = limited(iniText(line)); continue; }
+    if (up.starts_with("EXTERNALEDITOR")) { s.externalEditor = limited(iniText(line)); continue; }
+    if (up.starts_with("MINAVAILMEM = ")) { s.minAvailMem = static_cast<uint16_t>(iniNumber(line)); continue; }
+    if (up.starts_with("COMPILETWICE")) { s.compiler.compileTwice = iniQuillonFlag(line); continue; }
     for (int k = 0; k < kRememberedRectCount && !done; ++k) {
       auto kind = static_cast<RememberedRect>(k);
       std::string key = upperCase(rememberedRectKey(kind));
-      if (!startsWith(up, key.c_str())) continue;
+      if (!up.starts_with(key.c_str())) continue;
       std::vector<uint16_t> n = numbersAfterEquals(line, 4);
       s.rect(kind) = tv::TRect(n[0] % kRectColumnModulus, n[1] % kRectRowModulus, n[2] % kRectColumnModulus,
                                n[3] % kRectRowModulus);
       done = true;
     }
     if (done) continue;
-    if (startsWith(up, "SAVER")) {
+    if (up.starts_with("SAVER")) {
       std::vector<uint16_t> n = numbersAfterEquals(line, 4);
       s.saver.active = n[0] != 0;
       s.saver.seconds = std::max(n[1], kMinSaverSeconds);
@@ -160,7 +158,7 @@ void readDesktop(const std::string& text, Settings& s, const DesktopRegistry* re
 
 void readHistory(const std::string& text, const ConfigReadHooks& hooks) {
   for (const IniLine& line : iniSectionLines(text, "History")) {
-    if (!startsWith(line.upper, "HISTORY")) continue;
+    if (!line.upper.starts_with("HISTORY")) continue;
     size_t eq = line.text.find('=');
     if (eq == std::string::npos) continue;
     size_t end = 0;

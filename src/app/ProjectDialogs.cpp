@@ -51,7 +51,7 @@ std::set<std::string> openHelpProjects() {
   const std::string prefix = projectTitlePrefix(ptHelpfile);
   for (TWindow* w : TProgram::deskTop->windows()) {
     const std::string t = w->getTitle(80);
-    if (t.rfind(prefix, 0) == 0) names.insert(t.substr(prefix.size()));
+    if (t.starts_with(prefix)) names.insert(t.substr(prefix.size()));
   }
   return names;
 }

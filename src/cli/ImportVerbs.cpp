@@ -95,7 +95,7 @@ int runVerb(const VerbSpec& v, const std::vector<std::string>& args) {
   ImportOptions options;
   options.splitByTopic = readStoreSettings(ini).splitByTopic;
   for (const IniLine& line : iniSectionLines(ini, "Quillon"))
-    if (line.upper.rfind("INSERTOLDTOPIC", 0) == 0) options.insertOldNumbers = iniQuillonFlag(line);
+    if (line.upper.starts_with("INSERTOLDTOPIC")) options.insertOldNumbers = iniQuillonFlag(line);
   if (split >= 0) options.splitByTopic = split == 1;
   if (oldNumbers) options.insertOldNumbers = true;
   options.sourceName = toCp437(file);

@@ -6,30 +6,28 @@ namespace quillon {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 void readCompilerSettings(const std::string& iniText, CompilerOptions& o) {
   for (const IniLine& line : iniSectionLines(iniText, "Quillon")) {
-    if (startsWith(line.upper, "COMPRESSEDHELP")) o.compressedHelp = iniQuillonFlag(line);
-    else if (startsWith(line.upper, "COMPILETWICE")) o.compileTwice = iniQuillonFlag(line);
+    if (line.upper.starts_with("COMPRESSEDHELP")) o.compressedHelp = iniQuillonFlag(line);
+    else if (line.upper.starts_with("COMPILETWICE")) o.compileTwice = iniQuillonFlag(line);
   }
   for (const IniLine& line : iniSectionLines(iniText, "Compiler")) {
     const std::string& up = line.upper;
     auto number = [&]() { return static_cast<uint16_t>(iniNumber(line)); };
-    if (startsWith(up, "LINESAFTER = ")) o.linesAfter = number();
-    else if (startsWith(up, "TOPICTAB = ")) o.topicTab = number();
-    else if (startsWith(up, "GENINDEX")) o.genIndex = iniCompilerFlag(line);
-    else if (startsWith(up, "INDEXTAB = ")) o.indexTab = number();
-    else if (startsWith(up, "INDEXPAGE = ")) o.indexPage = number();
-    else if (startsWith(up, "CINDEXTOPIC = ")) o.indexTopic = quillon::iniText(line);
-    else if (startsWith(up, "CINDEXTITLE = ")) o.indexTitle = quillon::iniText(line);
-    else if (startsWith(up, "FIRSTSTART = ")) o.firstStart = number();
-    else if (startsWith(up, "SECONDSTART = ")) o.secondStart = number();
-    else if (startsWith(up, "FIRSTUP")) o.firstUp = iniCompilerFlag(line);
-    else if (startsWith(up, "SECONDUP")) o.secondUp = iniCompilerFlag(line);
-    else if (startsWith(up, "CREATEINCLUDE")) o.createInclude = iniCompilerFlag(line);
+    if (up.starts_with("LINESAFTER = ")) o.linesAfter = number();
+    else if (up.starts_with("TOPICTAB = ")) o.topicTab = number();
+    else if (up.starts_with("GENINDEX")) o.genIndex = iniCompilerFlag(line);
+    else if (up.starts_with("INDEXTAB = ")) o.indexTab = number();
+    else if (up.starts_with("INDEXPAGE = ")) o.indexPage = number();
+    else if (up.starts_with("CINDEXTOPIC = ")) o.indexTopic = quillon::iniText(line);
+    else if (up.starts_with("CINDEXTITLE = ")) o.indexTitle = quillon::iniText(line);
+    else if (up.starts_with("FIRSTSTART = ")) o.firstStart = number();
+    else if (up.starts_with("SECONDSTART = ")) o.secondStart = number();
+    else if (up.starts_with("FIRSTUP")) o.firstUp = iniCompilerFlag(line);
+    else if (up.starts_with("SECONDUP")) o.secondUp = iniCompilerFlag(line);
+    else if (up.starts_with("CREATEINCLUDE")) o.createInclude = iniCompilerFlag(line);
   }
 }
 

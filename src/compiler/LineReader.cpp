@@ -22,10 +22,6 @@ const char* const kDirectiveTable[] = {
     ".END",        ".CHAPTER ",
 };
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -203,7 +199,7 @@ long LineReader::skipTest(const std::string& line, const std::string& tag) {
   };
   if (!rest.empty() && rest[0] == ' ') return numberAt(0);
   std::string utag = upperCase(tag);
-  if (startsWith(rest, "_N_")) {
+  if (rest.starts_with("_N_")) {
     size_t e = 3;
     while (e < rest.size() && !isSourceBlank(rest[e])) ++e;
     std::string_view named = rest.substr(3, e - 3);
@@ -211,7 +207,7 @@ long LineReader::skipTest(const std::string& line, const std::string& tag) {
     return numberAt(e);
   }
   std::string want = "_" + utag;
-  if (!startsWith(rest, want)) return -1;
+  if (!rest.starts_with(want)) return -1;
   return numberAt(want.size());
 }
 
@@ -315,7 +311,7 @@ void LineReader::applyDirective(std::string& line) {
     if (!state_.fatal()) handled();
     return;
   }
-  if (startsWith(key, ".HELPEND")) {
+  if (key.starts_with(".HELPEND")) {
     Token num = nextToken(line, kw.end);
     ParsedNumber n = parseNumber(num.text);
     uint16_t code = n.valid ? static_cast<uint16_t>(n.value) : 0;
@@ -330,7 +326,7 @@ void LineReader::applyDirective(std::string& line) {
     return;
   }
   for (const char* entry : kDirectiveTable) {
-    if (startsWith(key, entry)) return handled();
+    if (key.starts_with(entry)) return handled();
   }
   state_.raise(ecKeywordExpected);
 }

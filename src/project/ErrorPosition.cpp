@@ -66,7 +66,7 @@ bool parsePositionInput(const std::string& input, int64_t& value) {
 bool sameFileName(const std::string& a, const std::string& b) {
   auto norm = [](const std::string& s) {
     std::string t = toSlashes(s);
-    while (t.rfind("./", 0) == 0) t.erase(0, 2);
+    while (t.starts_with("./")) t.erase(0, 2);
     return t;
   };
   return equalNoCase(norm(a), norm(b));

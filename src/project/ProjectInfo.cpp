@@ -19,10 +19,6 @@ namespace {
 
 const char* const kTypeNames[kProjectTypeCount] = {"Helpfile", "Stringtable", "Ressource", "Menu", "Dialog"};
 
-bool startsWith(const std::string& s, const char* prefix) {
-  return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 std::string cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
 // "[" + text + "]"; built by appending, which also spares GCC 12 a false
@@ -47,18 +43,18 @@ std::string valueOf(const std::string& line) {
 // One line of a section into the record; other lines are ignored.
 void readKey(const std::string& line, TProjectInfo& r) {
   std::string up = upperCase(line);
-  if (startsWith(up, "TYPUS")) {
+  if (up.starts_with("TYPUS")) {
     for (int t = 0; t < kProjectTypeCount; ++t)
       if (up.find(upperCase(kTypeNames[t])) != std::string::npos) r.type = static_cast<uint16_t>(t);
-  } else if (startsWith(up, "DESCRIPTION")) {
+  } else if (up.starts_with("DESCRIPTION")) {
     r.description = cut(valueOf(line), 100);
-  } else if (startsWith(up, "COPYHELPDIR")) {
+  } else if (up.starts_with("COPYHELPDIR")) {
     r.copyHelpDir = cut(valueOf(line), 200);
-  } else if (startsWith(up, "COPYSYMBDIR")) {
+  } else if (up.starts_with("COPYSYMBDIR")) {
     r.copySymbDir = cut(valueOf(line), 200);
-  } else if (startsWith(up, "SEARCHPASFILES")) {
+  } else if (up.starts_with("SEARCHPASFILES")) {
     r.searchPasFiles = cut(valueOf(line), 200);
-  } else if (startsWith(up, "LINKREZFILES")) {
+  } else if (up.starts_with("LINKREZFILES")) {
     r.linkRezFiles = cut(valueOf(line), 200);
   }
 }
@@ -153,7 +149,7 @@ bool existsIn(const std::string& text, const std::string& name) {
       inSection = false;
       continue;
     }
-    if (inSection && startsWith(up, "TYPUS"))
+    if (inSection && up.starts_with("TYPUS"))
       for (const char* t : kTypeNames)
         if (up.find(upperCase(t)) != std::string::npos) return true;
   }
@@ -392,12 +388,12 @@ std::vector<std::string> projectList(const std::string& workDir, const std::set<
       t.resize(11, ' ');
       entry = n + t + " ";
       type = 0;
-    } else if (startsWith(up, "DESCRIPTION")) {
+    } else if (up.starts_with("DESCRIPTION")) {
       entry += valueOf(line);
-    } else if (startsWith(up, "TYPUS")) {
+    } else if (up.starts_with("TYPUS")) {
       std::string value = upperCase(valueOf(line));
       for (int t = 0; t < kProjectTypeCount; ++t) {
-        if (startsWith(value, upperCase(kTypeNames[t]).c_str())) {
+        if (value.starts_with(upperCase(kTypeNames[t]))) {
           type = static_cast<uint16_t>(t);
           std::string padded = kTypeNames[t];
           padded.resize(11, ' ');

@@ -94,7 +94,7 @@ TTopicEntry* TTopicCollection::search(const std::string& name) const {
 StoreSettings readStoreSettings(const std::string& iniText) {
   StoreSettings s;
   for (const IniLine& line : iniSectionLines(iniText, "Quillon")) {
-    auto starts = [&](const char* key) { return line.upper.rfind(key, 0) == 0; };
+    auto starts = [&](const char* key) { return line.upper.starts_with(key); };
     if (starts("SPLITBYTOPIC"))
       s.splitByTopic = iniQuillonFlag(line);
     else if (starts("PRELOADTOPIC"))
@@ -256,7 +256,7 @@ std::string HelpProject::relativePath(const std::string& path) const {
   std::string prefix = toSlashes(workDir_);
   if (prefix.back() != '/') prefix += '/';
   std::string p = toSlashes(path);
-  return p.rfind(prefix, 0) == 0 ? p.substr(prefix.size()) : p;
+  return p.starts_with(prefix) ? p.substr(prefix.size()) : p;
 }
 
 std::string HelpProject::mapFilePath() const {
@@ -809,7 +809,7 @@ NewTopicResult HelpProject::newTopic(const std::string& nameLine, const DateTime
   } else {
     for (const std::string& f : listFiles(projectDir_, "*.ic")) {
       std::string up = upperCase(f);
-      if (up.rfind("PRE", 0) == 0 || up.rfind("POS", 0) == 0 || up.rfind("TO_", 0) == 0) continue;
+      if (up.starts_with("PRE") || up.starts_with("POS") || up.starts_with("TO_")) continue;
       if (fileSize(joinPath(projectDir_, f)) > kCombineTargetMaxSize) continue;
       // A file the author made read-only receives no new topics.
       if (replaceableStatus(joinPath(projectDir_, f)) != ReplaceStatus::ok) continue;
