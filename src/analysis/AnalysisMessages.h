@@ -46,7 +46,8 @@ inline constexpr const char* kMenuToTopics = "-> ~T~opics: topic";
 inline constexpr const char* kHelpFileCannotOpen = "The helpfile cannot be opened:";
 inline constexpr const char* kHelpFileDamaged = "The helpfile is damaged; no topic can be listed:";
 inline constexpr const char* kPagesUnreadable = " pages of the helpfile cannot be read;\rthe list may be incomplete.";
-inline constexpr const char* kOnePageUnreadable = "One page of the helpfile cannot be read;\rthe list may be incomplete.";
+inline constexpr const char* kOnePageUnreadable =
+    "One page of the helpfile cannot be read;\rthe list may be incomplete.";
 inline constexpr const char* kPageUnreadable = "This page cannot be read:\rthe helpfile is damaged.";
 inline constexpr const char* kConstantsUnreadable = "The context constants cannot be read:";
 // Going to the project topic.

@@ -8,8 +8,10 @@ namespace {
 
 size_t advance(size_t n, size_t at, int& direction) {
   if (n < 2) return 0;
-  if (direction > 0 && at + 1 >= n) direction = -1;
-  else if (direction < 0 && at == 0) direction = 1;
+  if (direction > 0 && at + 1 >= n)
+    direction = -1;
+  else if (direction < 0 && at == 0)
+    direction = 1;
   return direction > 0 ? at + 1 : at - 1;
 }
 

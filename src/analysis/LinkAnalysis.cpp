@@ -98,7 +98,9 @@ std::vector<TopicListEntry> indexEntries(const THelpFile& file) {
 
 LinkAnalysis::LinkAnalysis(std::string helpPath, std::string name, Progress& progress, std::string constantsPath,
                            std::string helpFile)
-    : helpPath_(std::move(helpPath)), name_(std::move(name)), constantsPath_(std::move(constantsPath)),
+    : helpPath_(std::move(helpPath)),
+      name_(std::move(name)),
+      constantsPath_(std::move(constantsPath)),
       helpFile_(std::move(helpFile)) {
   if (helpPath_.empty()) helpPath_ = name_ + "/" + name_;
   if (constantsPath_.empty()) constantsPath_ = helpPath_ + ".pas";

@@ -37,9 +37,9 @@ std::vector<TopicListEntry> indexEntries(const THelpFile& file);
 
 struct LinkListResult {
   TopicList list;
-  bool pageReadable = true;  // links from: the page's record could be read
-  bool pageHasLinks = false; // links from: the page has links at all
-  int unreadable = 0;        // links to: topic records that could not be read
+  bool pageReadable = true;   // links from: the page's record could be read
+  bool pageHasLinks = false;  // links from: the page has links at all
+  int unreadable = 0;         // links to: topic records that could not be read
 };
 
 class LinkAnalysis {

@@ -58,8 +58,8 @@ bool TopicList::insert(TopicListEntry entry) {
   if (indexOfNumber(entry.number) < items_.size()) return false;
   Item item{std::move(entry), {}};
   item.key = upperCase(item.entry.name);
-  auto at = std::upper_bound(items_.begin(), items_.end(), item,
-                             [this](const Item& a, const Item& b) { return less(a, b); });
+  auto at =
+      std::upper_bound(items_.begin(), items_.end(), item, [this](const Item& a, const Item& b) { return less(a, b); });
   items_.insert(at, std::move(item));
   return true;
 }
@@ -74,8 +74,7 @@ size_t TopicList::indexOfNumber(uint16_t number) const {
   if (order_ == TopicOrder::byNumber) {
     auto it = std::lower_bound(items_.begin(), items_.end(), number,
                                [](const Item& a, uint16_t n) { return a.entry.number < n; });
-    return it != items_.end() && it->entry.number == number ? static_cast<size_t>(it - items_.begin())
-                                                            : items_.size();
+    return it != items_.end() && it->entry.number == number ? static_cast<size_t>(it - items_.begin()) : items_.size();
   }
   for (size_t i = 0; i < items_.size(); ++i)
     if (items_[i].entry.number == number) return i;

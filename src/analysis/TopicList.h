@@ -14,9 +14,9 @@ namespace quillon {
 enum class TopicOrder { byName, byNumber };
 
 struct TopicListEntry {
-  std::string name;         // "hc" + number, or name + " (" + number + ")"
-  uint16_t number = 0;      // context number
-  int32_t position = -1;    // file offset of the topic object
+  std::string name;       // "hc" + number, or name + " (" + number + ")"
+  uint16_t number = 0;    // context number
+  int32_t position = -1;  // file offset of the topic object
   // The name without its " (" + number + ")" part.
   std::string baseName() const;
 };

@@ -45,9 +45,9 @@ void readQuillon(const std::string& text, Settings& s, const ConfigReadHooks& ho
     bool Settings::*flag;
   };
   static const FlagKey flags[] = {
-      {"SPLITBYTOPIC", &Settings::splitByTopic},   {"PRELOADTOPIC", &Settings::preloadTopic},
-      {"43/50LINES", &Settings::lines4350},        {"COMPRESSEDHELP", nullptr},
-      {"VIEWWARNINGS", &Settings::viewWarnings},   {"INSERTOLDTOPIC", &Settings::insertOldTopic},
+      {"SPLITBYTOPIC", &Settings::splitByTopic},     {"PRELOADTOPIC", &Settings::preloadTopic},
+      {"43/50LINES", &Settings::lines4350},          {"COMPRESSEDHELP", nullptr},
+      {"VIEWWARNINGS", &Settings::viewWarnings},     {"INSERTOLDTOPIC", &Settings::insertOldTopic},
       {"EDITAUTOINDENT", &Settings::editAutoIndent}, {"EDITOVERWRITE", &Settings::editOverwrite},
   };
   for (const IniLine& line : iniSectionLines(text, "Quillon")) {
@@ -56,17 +56,31 @@ void readQuillon(const std::string& text, Settings& s, const ConfigReadHooks& ho
     for (const FlagKey& f : flags) {
       if (!up.starts_with(f.key)) continue;
       bool on = iniQuillonFlag(line);
-      if (f.flag) s.*f.flag = on;
-      else s.compiler.compressedHelp = on;
+      if (f.flag)
+        s.*f.flag = on;
+      else
+        s.compiler.compressedHelp = on;
       if (f.flag == &Settings::lines4350 && on && hooks.switchLineMode) hooks.switchLineMode();
       done = true;
       break;
     }
     if (done) continue;
-    if (up.starts_with("PRINTFILTER")) { s.printFilter = limited(iniText(line)); continue; }
-    if (up.starts_with("EXTERNALEDITOR")) { s.externalEditor = limited(iniText(line)); continue; }
-    if (up.starts_with("MINAVAILMEM = ")) { s.minAvailMem = static_cast<uint16_t>(iniNumber(line)); continue; }
-    if (up.starts_with("COMPILETWICE")) { s.compiler.compileTwice = iniQuillonFlag(line); continue; }
+    if (up.starts_with("PRINTFILTER")) {
+      s.printFilter = limited(iniText(line));
+      continue;
+    }
+    if (up.starts_with("EXTERNALEDITOR")) {
+      s.externalEditor = limited(iniText(line));
+      continue;
+    }
+    if (up.starts_with("MINAVAILMEM = ")) {
+      s.minAvailMem = static_cast<uint16_t>(iniNumber(line));
+      continue;
+    }
+    if (up.starts_with("COMPILETWICE")) {
+      s.compiler.compileTwice = iniQuillonFlag(line);
+      continue;
+    }
     for (int k = 0; k < kRememberedRectCount && !done; ++k) {
       auto kind = static_cast<RememberedRect>(k);
       std::string key = upperCase(rememberedRectKey(kind));
@@ -105,8 +119,8 @@ bool isProjectNameChar(char c) {
 // Which kind a desktop line is: its key when that is a known word, else
 // the first known word the line holds anywhere (files edited by hand).
 std::string desktopWord(const IniLine& line, const DesktopRegistry* registry) {
-  static const char* const builtin[] = {kDeskOpen, kDeskSpy, kDeskWarning, kDeskFile, kDeskLife, kDeskView,
-                                        kDeskStringTable, kDeskMenu};
+  static const char* const builtin[] = {kDeskOpen, kDeskSpy,  kDeskWarning,     kDeskFile,
+                                        kDeskLife, kDeskView, kDeskStringTable, kDeskMenu};
   size_t eq = line.upper.find('=');
   if (eq != std::string::npos) {
     std::string key = line.upper.substr(0, eq);
@@ -145,8 +159,10 @@ void readDesktop(const std::string& text, Settings& s, const DesktopRegistry* re
         if (registry) registry->open(kDeskColorTool, v);
         continue;
       }
-      if (v.bounds) s.rect(RememberedRect::project) = v.bounds;
-      else v.bounds = s.rect(RememberedRect::project);
+      if (v.bounds)
+        s.rect(RememberedRect::project) = v.bounds;
+      else
+        v.bounds = s.rect(RememberedRect::project);
       if (registry) registry->open(kDeskOpen, v);
       continue;
     }
@@ -165,8 +181,10 @@ void readHistory(const std::string& text, const ConfigReadHooks& hooks) {
     uint16_t id = numbersFrom(line.text, eq + 1, 1, &end)[0];
     if (end < line.text.size()) ++end;  // the separating character
     std::string entry = line.text.substr(std::min(end, line.text.size()));
-    if (hooks.addHistory) hooks.addHistory(id, entry);
-    else tv::historyAdd(id, entry);
+    if (hooks.addHistory)
+      hooks.addHistory(id, entry);
+    else
+      tv::historyAdd(id, entry);
   }
 }
 
@@ -188,10 +206,14 @@ std::string configPath(const std::string& workDir) { return resolvePath(joinPath
 void readConfigSectionText(const std::string& text, const std::string& section, Settings& settings,
                            const ConfigReadHooks& hooks) {
   std::string up = upperCase(section);
-  if (up == "QUILLON") readQuillon(text, settings, hooks);
-  else if (up == "COMPILER") readCompiler(text, settings);
-  else if (up == "DESKTOP") readDesktop(text, settings, hooks.desktop);
-  else if (up == "HISTORY") readHistory(text, hooks);
+  if (up == "QUILLON")
+    readQuillon(text, settings, hooks);
+  else if (up == "COMPILER")
+    readCompiler(text, settings);
+  else if (up == "DESKTOP")
+    readDesktop(text, settings, hooks.desktop);
+  else if (up == "HISTORY")
+    readHistory(text, hooks);
 }
 
 int readConfigSection(const std::string& workDir, const std::string& section, Settings& settings,
@@ -227,8 +249,8 @@ std::string configText(const Settings& s, const std::map<int, std::vector<std::s
     auto kind = static_cast<RememberedRect>(k);
     if (s.rect(kind)) line(std::string(rememberedRectKey(kind)) + " = " + rectText(*s.rect(kind)));
   }
-  line("Saver = " + num(s.saver.active ? 1 : 0) + " " + num(s.saver.seconds) + " " + num(s.saver.stars ? 1 : 0) +
-       " " + num(s.saver.blank ? 1 : 0));
+  line("Saver = " + num(s.saver.active ? 1 : 0) + " " + num(s.saver.seconds) + " " + num(s.saver.stars ? 1 : 0) + " " +
+       num(s.saver.blank ? 1 : 0));
   line("");
   line("[History]");
   for (int id = kFirstSavedHistory; id <= kLastSavedHistory; ++id) {

@@ -1,22 +1,22 @@
 #include "app/ExternalPrograms.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include <memory>
 #include <vector>
 
-#include "uikit/DesktopRegistry.h"
-#include "uikit/ProgressWindow.h"
 #include "app/FileEditorWindow.h"
 #include "app/FileViewer.h"
-#include "uikit/ResourceStrings.h"
 #include "platform/Directory.h"
 #include "platform/Paths.h"
 #include "tv/FileDialog.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
+#include "uikit/DesktopRegistry.h"
+#include "uikit/ProgressWindow.h"
+#include "uikit/ResourceStrings.h"
 
 namespace quillon {
 
@@ -46,9 +46,7 @@ void errorBox(const std::string& text) { messageBox(centredLines(text), mfError 
 
 // ---------------------------------------------------------------- reports
 
-std::string dosReportText(int code) {
-  return centredLines(dosReportLines(code));
-}
+std::string dosReportText(int code) { return centredLines(dosReportLines(code)); }
 
 std::string externalEditorCommand(const std::string& setting, const std::string& fileName) {
   const size_t at = setting.find("%1");
@@ -141,8 +139,7 @@ TWindow* viewFile(const std::string& name) {
   return TProgram::application->insertWindow(w);
 }
 
-void registerFileWindows(DesktopRegistry& registry, std::function<bool()> autoIndent,
-                         std::function<bool()> overwrite) {
+void registerFileWindows(DesktopRegistry& registry, std::function<bool()> autoIndent, std::function<bool()> overwrite) {
   // A saved window whose file has gone since opens nothing.
   registry.add(kDeskFile, [autoIndent, overwrite](const DesktopLineValue& value) {
     if (value.name.empty() || !fileExists(value.name)) return;

@@ -8,8 +8,8 @@
 
 #include "platform/Process.h"
 #include "tv/Controls.h"
-#include "uikit/Commands.h"
 #include "tv/Window.h"
+#include "uikit/Commands.h"
 #include "uikit/ProgressWindow.h"
 
 namespace quillon {
@@ -47,9 +47,6 @@ tv::TWindow* viewFile(const std::string& name);
 
 // Registers the "FILE" and "VIEW" desktop readers (rectangle; the viewer's
 // two positions) that reopen the windows.
-void registerFileWindows(DesktopRegistry& registry, std::function<bool()> autoIndent,
-                         std::function<bool()> overwrite);
-
-
+void registerFileWindows(DesktopRegistry& registry, std::function<bool()> autoIndent, std::function<bool()> overwrite);
 
 }  // namespace quillon

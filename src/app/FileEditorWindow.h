@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "uikit/DesktopRegistry.h"
 #include "tv/Editor.h"
+#include "uikit/DesktopRegistry.h"
 
 namespace quillon {
 

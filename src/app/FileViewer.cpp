@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "uikit/Commands.h"
 #include "app/ExternalPrograms.h"
-#include "uikit/ProgressWindow.h"
-#include "uikit/ResourceStrings.h"
 #include "tv/Editor.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
+#include "uikit/Commands.h"
+#include "uikit/ProgressWindow.h"
+#include "uikit/ResourceStrings.h"
 
 namespace quillon {
 
@@ -94,8 +94,10 @@ void TFileViewerView::moveMark(int direction) {
     markLast = std::max(0L, std::min(last, markLast + direction));
   }
   // Keep the moving end in sight.
-  if (markLast < delta.y) scrollTo(delta.x, static_cast<int>(markLast));
-  else if (markLast >= delta.y + size.y) scrollTo(delta.x, static_cast<int>(markLast) - size.y + 1);
+  if (markLast < delta.y)
+    scrollTo(delta.x, static_cast<int>(markLast));
+  else if (markLast >= delta.y + size.y)
+    scrollTo(delta.x, static_cast<int>(markLast) - size.y + 1);
   drawView();
 }
 
@@ -105,8 +107,10 @@ void TFileViewerView::trackMouse(TEvent& event) {
   drawView();
   while (mouseEvent(event, evMouseMove | evMouseAuto)) {
     const TPoint p = makeLocal(event.mouse.where);
-    if (p.y < 0) scrollTo(delta.x, delta.y - 1);
-    else if (p.y >= size.y) scrollTo(delta.x, delta.y + 1);
+    if (p.y < 0)
+      scrollTo(delta.x, delta.y - 1);
+    else if (p.y >= size.y)
+      scrollTo(delta.x, delta.y + 1);
     markLast = lineAt(p.y);
     drawView();
   }

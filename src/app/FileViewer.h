@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "uikit/DesktopRegistry.h"
 #include "app/FileViewerDocument.h"
 #include "tv/Controls.h"
 #include "tv/Lists.h"
 #include "tv/Window.h"
+#include "uikit/DesktopRegistry.h"
 
 namespace quillon {
 

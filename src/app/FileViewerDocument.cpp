@@ -190,8 +190,10 @@ void FileViewerDocument::remember(long n, const std::string& text) {
   if (cache_.size() >= kCacheLimit) {
     const long first = cache_.begin()->first;
     const long last = cache_.rbegin()->first;
-    if (n - first >= last - n) cache_.erase(cache_.begin());
-    else cache_.erase(std::prev(cache_.end()));
+    if (n - first >= last - n)
+      cache_.erase(cache_.begin());
+    else
+      cache_.erase(std::prev(cache_.end()));
   }
   cache_[n] = text;
 }

@@ -80,11 +80,11 @@ class FileViewerDocument {
   std::string fileName_;
   std::unique_ptr<FileStream> stream_;
   Stamp stamp_;
-  std::vector<int64_t> index_;        // start of line 0, 10, 20, ...
+  std::vector<int64_t> index_;  // start of line 0, 10, 20, ...
   std::map<long, std::string> cache_;
-  long lastLine_ = -1;                 // line read last, and where the next one starts
+  long lastLine_ = -1;  // line read last, and where the next one starts
   int64_t lastNext_ = 0;
-  int64_t indexEnd_ = 0;               // where indexing stopped
+  int64_t indexEnd_ = 0;  // where indexing stopped
   long lineCount_ = 0;
   bool complete_ = false;
   bool hexMode_ = false;

@@ -24,7 +24,9 @@ std::string amount(uint64_t bytes, int width) {
 
 }  // namespace
 
-THeapView::THeapView(const tv::TRect& bounds) : TView(bounds) { growMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowLoY | tv::gfGrowHiY; }
+THeapView::THeapView(const tv::TRect& bounds) : TView(bounds) {
+  growMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowLoY | tv::gfGrowHiY;
+}
 
 std::string THeapView::text() const {
   int half = (size.x - 1) / 2;

@@ -1,7 +1,7 @@
 #include "app/ProgramFiles.h"
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 #include "platform/Paths.h"
 
@@ -28,8 +28,8 @@ std::vector<std::string> pathDirectories(const std::string& pathValue) {
   return dirs;
 }
 
-std::string findProgramFile(const std::string& name, const std::string& workingDir,
-                            const std::string& programDir, const std::vector<std::string>& pathDirs) {
+std::string findProgramFile(const std::string& name, const std::string& workingDir, const std::string& programDir,
+                            const std::vector<std::string>& pathDirs) {
   std::vector<std::string> places{workingDir, programDir};
   places.insert(places.end(), pathDirs.begin(), pathDirs.end());
   for (const std::string& dir : places) {

@@ -105,23 +105,12 @@ void runNewProject(const std::string& workDir, const OpenProjectWindow& open) {
   }
   std::string why;
   switch (createProject(workDir, data.name, data.description, data.type, &why)) {
-    case CreateProjectResult::created:
-      break;
-    case CreateProjectResult::alreadyExists:
-      errorBox(projectExistsText(data.name));
-      return;
-    case CreateProjectResult::invalidName:
-      errorBox(projectNameRuleText());
-      return;
-    case CreateProjectResult::busy:
-      errorBox(msg::kProjectListBusy);
-      return;
-    case CreateProjectResult::readFailed:
-      errorBox(withCause(msg::kProjectIniCannotBeRead, why));
-      return;
-    case CreateProjectResult::writeFailed:
-      errorBox(withCause(msg::kProjectCannotBeWritten, why));
-      return;
+    case CreateProjectResult::created: break;
+    case CreateProjectResult::alreadyExists: errorBox(projectExistsText(data.name)); return;
+    case CreateProjectResult::invalidName: errorBox(projectNameRuleText()); return;
+    case CreateProjectResult::busy: errorBox(msg::kProjectListBusy); return;
+    case CreateProjectResult::readFailed: errorBox(withCause(msg::kProjectIniCannotBeRead, why)); return;
+    case CreateProjectResult::writeFailed: errorBox(withCause(msg::kProjectCannotBeWritten, why)); return;
   }
   if (open && (data.type == ptHelpfile || data.type == ptStringtable || data.type == ptMenu))
     open(data.name, data.type);

@@ -4,37 +4,37 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "uikit/Commands.h"
+#include "analysis/ui/LinkAnalysisWindows.h"
 #include "app/ConfigFile.h"
-#include "uikit/DesktopRegistry.h"
 #include "app/ExternalPrograms.h"
 #include "app/Indicators.h"
 #include "app/MainMenu.h"
-#include "app/ProjectDialogs.h"
 #include "app/ProgramFiles.h"
-#include "uikit/ResourceStrings.h"
+#include "app/ProjectDialogs.h"
 #include "app/ScreenGrabber.h"
-#include "uikit/SettingsDialogs.h"
 #include "app/WindowList.h"
 #include "app/accessories/Accessories.h"
-#include "analysis/ui/LinkAnalysisWindows.h"
-#include "helpfile/HelpFile.h"
-#include "helpfile/ui/HelpWindow.h"
 #include "common/CaseConversion.h"
 #include "common/Messages.h"
 #include "editor/TopicEditor.h"
-#include "project/ProjectInfo.h"
-#include "project/ui/ProjectWindow.h"
-#include "strings/ui/StringWindow.h"
-#include "uikit/WindowRoles.h"
+#include "helpfile/HelpFile.h"
+#include "helpfile/ui/HelpWindow.h"
 #include "platform/Directory.h"
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
+#include "project/ProjectInfo.h"
+#include "project/ui/ProjectWindow.h"
+#include "strings/ui/StringWindow.h"
 #include "transfer/ui/TransferTool.h"
 #include "tv/Editor.h"
 #include "tv/FileDialog.h"
 #include "tv/TerminalDriver.h"
 #include "tv/Tv.h"
+#include "uikit/Commands.h"
+#include "uikit/DesktopRegistry.h"
+#include "uikit/ResourceStrings.h"
+#include "uikit/SettingsDialogs.h"
+#include "uikit/WindowRoles.h"
 
 namespace quillon {
 
@@ -60,7 +60,6 @@ uint16_t boxWithHelp(const TRect& r, const std::string& text, uint16_t options, 
   return result;
 }
 
-
 AccessoryKind accessoryFor(uint16_t command) {
   switch (command) {
     case cmCalculator: return AccessoryKind::calculator;
@@ -75,8 +74,11 @@ AccessoryKind accessoryFor(uint16_t command) {
 }  // namespace
 
 TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string workDir)
-    : TApplication(driver), files_(std::move(files)), workDir_(std::move(workDir)),
-      settings_(programSettings()), saver_(std::make_unique<TScreenSaver>()) {
+    : TApplication(driver),
+      files_(std::move(files)),
+      workDir_(std::move(workDir)),
+      settings_(programSettings()),
+      saver_(std::make_unique<TScreenSaver>()) {
   settings_ = Settings{};
   programWorkDir() = workDir_;
   setMenuBar(new TMenuBar(TRect(0, 0, size.x, 1), mainMenu()));
@@ -100,9 +102,12 @@ TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string wo
   installTopicEditor();
   setColorToolTarget([] { return static_cast<TView*>(topmostTopicEditor()); });
   openProjectWindow = [](const std::string& name, uint16_t type) {
-    if (type == ptHelpfile) openHelpProjectWindow(name);
-    else if (type == ptStringtable) openStringTableWindow(name);
-    else messageBox(msg::kProjectTypeNotSupported, mfError | mfOKButton);
+    if (type == ptHelpfile)
+      openHelpProjectWindow(name);
+    else if (type == ptStringtable)
+      openStringTableWindow(name);
+    else
+      messageBox(msg::kProjectTypeNotSupported, mfError | mfOKButton);
   };
   installLinkAnalysis();
   lastIdleTick_ = ticks();
@@ -134,7 +139,8 @@ void TQuillonApp::start() {
   desktop.add(kDeskColorTool, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::colorTool, v); });
   desktop.add(kDeskLife, [openAt](const DesktopLineValue& v) { openAt(AccessoryKind::life, v); });
   registerProjectWindows(desktop);
-  registerFileWindows(desktop, [this] { return settings_.editAutoIndent; }, [this] { return settings_.editOverwrite; });
+  registerFileWindows(
+      desktop, [this] { return settings_.editAutoIndent; }, [this] { return settings_.editOverwrite; });
   ConfigReadHooks desktopHooks;
   desktopHooks.desktop = &desktop;
   readConfigSection(workDir_, "Desktop", settings_, desktopHooks);
@@ -350,7 +356,7 @@ void TQuillonApp::handleEvent(TEvent& event) {
 void TQuillonApp::aboutBox() {
   boxWithHelp(TRect(0, 0, 40, 18),
               centredLines("Quillon V1.2a (1.7)\r\rHelp authoring environment\rfor text-mode programs\r\r"
-                      "Topics, links and colours,\rthe help compiler and viewer,\rimport and export."),
+                           "Topics, links and colours,\rthe help compiler and viewer,\rimport and export."),
               mfInformation | mfOKButton, hcAbout);
 }
 

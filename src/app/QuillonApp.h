@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/ProjectDialogs.h"
-#include "uikit/Settings.h"
 #include "tv/Program.h"
+#include "uikit/Settings.h"
 
 namespace quillon {
 

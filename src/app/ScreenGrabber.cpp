@@ -20,8 +20,7 @@ TRect spanned(TPoint a, TPoint b) {
 // screen as it was, with the rectangle shown inverted.
 class TGrabView : public TView {
  public:
-  TGrabView(const TRect& r, TScreenBuffer copy, TPoint first)
-      : TView(r), copy_(std::move(copy)), a_(first), b_(first) {
+  TGrabView(const TRect& r, TScreenBuffer copy, TPoint first) : TView(r), copy_(std::move(copy)), a_(first), b_(first) {
     options |= ofSelectable;
     eventMask |= evMouseMove;
   }
@@ -45,12 +44,8 @@ class TGrabView : public TView {
       getEvent(e);
       switch (e.what) {
         case evMouseMove:
-        case evMouseAuto:
-          moveTo(e.mouse.where);
-          break;
-        case evMouseDown:
-          moveTo(e.mouse.where);
-          return (e.mouse.eventFlags & meDoubleClick) ? cmOK : cmCancel;
+        case evMouseAuto: moveTo(e.mouse.where); break;
+        case evMouseDown: moveTo(e.mouse.where); return (e.mouse.eventFlags & meDoubleClick) ? cmOK : cmCancel;
         case evKeyDown:
           switch (e.keyDown.keyCode) {
             case kbEnter: return cmOK;
@@ -97,8 +92,10 @@ TDialog* startingNotice() {
 
 TScreenCell grabbedLook(TScreenCell cell) {
   cell.attr ^= 127;
-  if (cell.ch >= 'A' && cell.ch <= 'Z') cell.ch = static_cast<uint8_t>(cell.ch + 32);
-  else if (cell.ch >= 'a' && cell.ch <= 'z') cell.ch = static_cast<uint8_t>(cell.ch - 32);
+  if (cell.ch >= 'A' && cell.ch <= 'Z')
+    cell.ch = static_cast<uint8_t>(cell.ch + 32);
+  else if (cell.ch >= 'a' && cell.ch <= 'z')
+    cell.ch = static_cast<uint8_t>(cell.ch - 32);
   return cell;
 }
 

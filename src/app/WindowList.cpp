@@ -1,8 +1,8 @@
 #include "app/WindowList.h"
 
+#include "tv/Tv.h"
 #include "uikit/Commands.h"
 #include "uikit/ResourceStrings.h"
-#include "tv/Tv.h"
 
 namespace quillon {
 
@@ -56,8 +56,8 @@ class TWindowListDialog : public TDialog {
       insert(new TButton(TRect(2, h - 3, 2 + bw, h - 1), resourceText(skButtonOK, "O~K~"), cmOK, bfDefault));
       insert(new TButton(TRect(2 + bw, h - 3, 2 + 2 * bw, h - 1), resourceText(skButtonDelete, "~D~elete"),
                          cmCloseChosen, bfNormal));
-      insert(new TButton(TRect(2 + 2 * bw, h - 3, 2 + 3 * bw, h - 1), resourceText(skButtonCancel, "Cancel"),
-                         cmCancel, bfNormal));
+      insert(new TButton(TRect(2 + 2 * bw, h - 3, 2 + 3 * bw, h - 1), resourceText(skButtonCancel, "Cancel"), cmCancel,
+                         bfNormal));
       insert(new TButton(TRect(2 + 3 * bw, h - 3, 2 + 4 * bw, h - 1), resourceText(skButtonHelp, "~H~elp"), cmHelp,
                          bfNormal));
     } else {

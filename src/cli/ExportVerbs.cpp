@@ -46,8 +46,7 @@ std::string iniText() {
 void printDiagnostic(const ExportDiagnostic& d) {
   std::string kind = d.error ? "error" : "warning";
   if (d.code != 0) kind += " " + std::to_string(d.code);
-  std::fprintf(stderr, "%s:%u:1: %s: %s\n", forPeople(d.file).c_str(), d.line, kind.c_str(),
-               forPeople(d.text).c_str());
+  std::fprintf(stderr, "%s:%u:1: %s: %s\n", forPeople(d.file).c_str(), d.line, kind.c_str(), forPeople(d.text).c_str());
 }
 
 int runVerb(const Verb& verb, const std::vector<std::string>& args) {
@@ -94,8 +93,10 @@ std::vector<std::string> exportVerbUsage() {
   std::vector<std::string> lines;
   for (const Verb& v : kVerbs) {
     std::string head = std::string("  ") + v.name + " NAME " + v.output;
-    if (head.size() < 38) head.resize(38, ' ');
-    else head += "  ";
+    if (head.size() < 38)
+      head.resize(38, ' ');
+    else
+      head += "  ";
     lines.push_back(head + v.what);
   }
   return lines;

@@ -42,9 +42,7 @@ void fileDiagnostic(const std::string& file, const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", file.c_str(), forPeople(what).c_str());
 }
 
-std::string errorText(int code, const std::string& message) {
-  return "error " + std::to_string(code) + ": " + message;
-}
+std::string errorText(int code, const std::string& message) { return "error " + std::to_string(code) + ": " + message; }
 
 }  // namespace
 
@@ -56,16 +54,25 @@ int runHcVerb(const std::vector<std::string>& args) {
   CompileTarget target;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--compress") options.compressedHelp = true;
-    else if (a == "--include-file") options.createInclude = true;
-    else if (a == "--twice") options.compileTwice = true;
+    if (a == "--compress")
+      options.compressedHelp = true;
+    else if (a == "--include-file")
+      options.createInclude = true;
+    else if (a == "--twice")
+      options.compileTwice = true;
     else if ((a == "--copy-help" || a == "--copy-symbols") && i + 1 < args.size())
       (a == "--copy-help" ? target.copyHelpDirs : target.copySymbolDirs) = args[++i];
-    else if (!a.empty() && a[0] == '-') return usageError(("unknown option " + a).c_str());
-    else if (source.empty()) source = a;
-    else return usageError("hc takes one help source");
+    else if (!a.empty() && a[0] == '-')
+      return usageError(("unknown option " + a).c_str());
+    else if (source.empty())
+      source = a;
+    else
+      return usageError("hc takes one help source");
   }
-  if (source.empty()) return usageError("usage: quillon hc SOURCE.TXT [--compress] [--include-file] [--twice] [--copy-help LIST] [--copy-symbols LIST]");
+  if (source.empty())
+    return usageError(
+        "usage: quillon hc SOURCE.TXT [--compress] [--include-file] [--twice] [--copy-help LIST] [--copy-symbols "
+        "LIST]");
   PathParts parts = splitPath(source);
   target.name = parts.name;
   target.directory = parts.dir.empty() ? "." : parts.dir;
@@ -83,13 +90,15 @@ int runHcVerb(const std::vector<std::string>& args) {
   CompileResult r = compileHelp(target, options, 0, progress);
   progress.close();
   for (const UnresolvedReference& u : r.unresolved)
-    diagnostic(u.file, u.filePosition,
-               "warning " + std::to_string(wcUnresolvedForward) + ": " + compilerMessage(wcUnresolvedForward) + ": " +
-                   u.name);
+    diagnostic(
+        u.file, u.filePosition,
+        "warning " + std::to_string(wcUnresolvedForward) + ": " + compilerMessage(wcUnresolvedForward) + ": " + u.name);
   if (r.fatal()) {
     std::string file = r.errorFile.empty() ? source : r.errorFile;
-    if (r.outputFailed) fileDiagnostic(file, errorText(r.status, r.message()));
-    else diagnostic(file, r.errorPosition, errorText(r.status, r.message()));
+    if (r.outputFailed)
+      fileDiagnostic(file, errorText(r.status, r.message()));
+    else
+      diagnostic(file, r.errorPosition, errorText(r.status, r.message()));
     if (!r.note.empty()) fileDiagnostic(r.noteFile.empty() ? file : r.noteFile, "note: " + r.note);
     return 1;
   }
@@ -131,14 +140,18 @@ int runDumpVerb(const std::vector<std::string>& args) {
   bool raw = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--raw") raw = true;
+    if (a == "--raw")
+      raw = true;
     else if (a == "--width" && i + 1 < args.size()) {
       ParsedNumber n = parseNumber(args[++i]);
       if (!n.valid || n.value < 1 || n.value > 1000) return usageError("--width takes a number from 1 to 1000");
       width = static_cast<int>(n.value);
-    } else if (!a.empty() && a[0] == '-') return usageError(("unknown option " + a).c_str());
-    else if (path.empty()) path = a;
-    else return usageError("dump takes one help file");
+    } else if (!a.empty() && a[0] == '-')
+      return usageError(("unknown option " + a).c_str());
+    else if (path.empty())
+      path = a;
+    else
+      return usageError("dump takes one help file");
   }
   if (path.empty()) return usageError("usage: quillon dump FILE.HLP [--width N] [--raw]");
   auto text = [&](const std::string& s) { return raw ? s : forPeople(s); };
@@ -147,8 +160,10 @@ int runDumpVerb(const std::vector<std::string>& args) {
   ReadStatus why = ReadStatus::ok;
   std::unique_ptr<THelpFile> help = openHelpFile(path, &version, &why);
   if (!help) {
-    if (why == ReadStatus::ok) std::fprintf(stderr, "%s: %s\n", path.c_str(), msg::kNotAHelpFile);
-    else std::fprintf(stderr, "%s: %s\n", path.c_str(), readStatusText(why));
+    if (why == ReadStatus::ok)
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), msg::kNotAHelpFile);
+    else
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), readStatusText(why));
     return 1;
   }
   const THelpIndex& index = help->index();

@@ -65,9 +65,7 @@ int usage(const VerbSpec& v, const std::string& why) {
   return 2;
 }
 
-std::string plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 int runVerb(const VerbSpec& v, const std::vector<std::string>& args) {
   std::vector<std::string> positional;

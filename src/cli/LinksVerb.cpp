@@ -68,9 +68,12 @@ int runLinksVerb(const std::vector<std::string>& args) {
     } else if (a == "--sort") {
       if (!hasValue) return usageError("--sort needs name or number");
       const std::string how = args[++i];
-      if (how == "name") order = TopicOrder::byName;
-      else if (how == "number") order = TopicOrder::byNumber;
-      else return usageError("--sort takes name or number, not '" + how + "'");
+      if (how == "name")
+        order = TopicOrder::byName;
+      else if (how == "number")
+        order = TopicOrder::byNumber;
+      else
+        return usageError("--sort takes name or number, not '" + how + "'");
     } else if (!a.empty() && a[0] == '-') {
       return usageError("unknown option '" + a + "'");
     } else if (file.empty()) {

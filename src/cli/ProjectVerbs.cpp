@@ -141,8 +141,9 @@ int verbProject(const std::vector<std::string>& args) {
                  error))
     return usage(error);
   if (a.positional.size() != 1)
-    return usage("usage: quillon project NAME [--description T] [--copy-help LIST] [--copy-symbols LIST] "
-                 "[--pascal-files LIST] [--resource-files LIST]");
+    return usage(
+        "usage: quillon project NAME [--description T] [--copy-help LIST] [--copy-symbols LIST] "
+        "[--pascal-files LIST] [--resource-files LIST]");
   const std::string name = removeBlanks(a.positional[0]);
   TProjectInfo info;
   if (!findHelpProject(name, info)) return 1;
@@ -311,8 +312,8 @@ int verbPosition(const std::vector<std::string>& args) {
   LineColumn inTopic = lineColumnAt(e->text, s.located.offsetInTopic);
   LineColumn inFile = lineColumnInFile(e->file, e->start + s.located.offsetInTopic);
   say(searchPositionMessage(s));
-  say(p.relativePath(e->file) + ":" + std::to_string(inFile.line) + ":" + std::to_string(inFile.column) +
-      ": topic " + e->name);
+  say(p.relativePath(e->file) + ":" + std::to_string(inFile.line) + ":" + std::to_string(inFile.column) + ": topic " +
+      e->name);
   say("offset in topic: " + std::to_string(s.located.offsetInTopic) + " (line " + std::to_string(inTopic.line) +
       ", column " + std::to_string(inTopic.column) + ")");
   return 0;
@@ -335,9 +336,9 @@ int runProjectVerb(const std::vector<std::string>& args) {
   const std::string& verb = args[0];
   using Verb = int (*)(const std::vector<std::string>&);
   static const std::map<std::string, Verb> verbs = {
-      {"new", verbNew},         {"projects", verbProjects},         {"project", verbProject},
-      {"topics", verbTopics},   {"add-topic", verbAddTopic},       {"delete-topic", verbDeleteTopic},
-      {"compile", verbCompile}, {"build-text", verbBuildText},     {"position", verbPosition},
+      {"new", verbNew},         {"projects", verbProjects},    {"project", verbProject},
+      {"topics", verbTopics},   {"add-topic", verbAddTopic},   {"delete-topic", verbDeleteTopic},
+      {"compile", verbCompile}, {"build-text", verbBuildText}, {"position", verbPosition},
   };
   auto it = verbs.find(verb);
   if (it == verbs.end()) return -1;

@@ -35,8 +35,10 @@ std::vector<CopyFailure> copyToTargets(const std::string& file, const std::strin
       continue;
     }
     target = toSlashes(target);
-    if (target.back() == '/') target += source.name + source.ext;
-    else if (directoryExists(target)) target += "/" + source.name + source.ext;
+    if (target.back() == '/')
+      target += source.name + source.ext;
+    else if (directoryExists(target))
+      target += "/" + source.name + source.ext;
     target = resolvePath(target);
 
     RegularFile in = openRegularFile(file, INT64_MAX, 16384);

@@ -99,8 +99,10 @@ std::string cp437TextToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    if (keptInText(c)) out += static_cast<char>(c);
-    else appendUtf8(out, kShown[c]);
+    if (keptInText(c))
+      out += static_cast<char>(c);
+    else
+      appendUtf8(out, kShown[c]);
   }
   return out;
 }

@@ -12,9 +12,12 @@ std::string fill(const std::string& pattern, char a, int va, char b, int vb, cha
   while (i < pattern.size()) {
     char ch = pattern[i];
     int value = -1;
-    if (ch == a) value = va;
-    else if (ch == b) value = vb;
-    else if (ch == c) value = vc;
+    if (ch == a)
+      value = va;
+    else if (ch == b)
+      value = vb;
+    else if (ch == c)
+      value = vc;
     if (value < 0) {
       out += ch;
       ++i;

@@ -92,18 +92,19 @@ inline constexpr const char* kTopicsInEditorNoSave =
     "One or more belonging topics\rhave an open editor and\rcan not be saved.";
 // Texts the environment takes from its resource string list (keys in brackets).
 inline constexpr const char* kDeleteTopicInEditor = "This topic is open in an editor\rand can not be deleted.";  // 21
-inline constexpr const char* kNewTopicExists = "A topic with this name\ralready exists.";                     // 22
-inline constexpr const char* kTopicNotLoadable = "The text of this topic\rcan not be loaded.";               // 23
-inline constexpr const char* kDeleteTopicConfirm = "Delete the topic?";                                       // 24
-inline constexpr const char* kLoadingCount = "\rTopics read: ";                                              // 26
-inline constexpr const char* kLoadingTopicFile = "Loading topicfile";                                         // 27
-inline constexpr const char* kNewTopicProposal = "NewTopic";                                                  // 29
+inline constexpr const char* kNewTopicExists = "A topic with this name\ralready exists.";                        // 22
+inline constexpr const char* kTopicNotLoadable = "The text of this topic\rcan not be loaded.";                   // 23
+inline constexpr const char* kDeleteTopicConfirm = "Delete the topic?";                                          // 24
+inline constexpr const char* kLoadingCount = "\rTopics read: ";                                                  // 26
+inline constexpr const char* kLoadingTopicFile = "Loading topicfile";                                            // 27
+inline constexpr const char* kNewTopicProposal = "NewTopic";                                                     // 29
 
 inline constexpr const char* kBuildingTopicFile = "Building topicfile ...";
 inline constexpr const char* kTopicProgress = "\rTopic ";
 inline constexpr const char* kBuildingHelpText = "Building helptext...";
 inline constexpr const char* kAppendingTopicFile = "\rAppending topicfile ";
-inline constexpr const char* kExportWithEditor = "One or more belonging topics\rhave an open editor.\rExport impossible!";
+inline constexpr const char* kExportWithEditor =
+    "One or more belonging topics\rhave an open editor.\rExport impossible!";
 inline constexpr const char* kMapFileFor = "Mapfile for ";
 inline constexpr const char* kMapCreated = "Created: ";
 
@@ -132,7 +133,8 @@ inline constexpr const char* kNoTopicsToCompile = "The project has no topics to 
 // reads and writes, shown by the project dialogs and the batch verbs.
 namespace quillon::msg {
 inline constexpr const char* kProjectNameRule =
-    "A project name has 1 to 8 characters:\rletters A to Z, digits, \"+\" and \"-\",\rbeginning with a letter or a digit.";
+    "A project name has 1 to 8 characters:\rletters A to Z, digits, \"+\" and \"-\",\rbeginning with a letter or a "
+    "digit.";
 inline constexpr const char* kNameLineRule =
     "A topic's name line has at most 255 characters\rand no control characters.";
 inline constexpr const char* kProjectNameInvalidAfter = " is no valid project name";

@@ -9,9 +9,9 @@
 namespace quillon {
 
 struct ParsedNumber {
-  int64_t value = 0;  // 0 when no digit was read
-  size_t length = 0;  // characters consumed, "$" included
-  bool valid = false; // at least one digit
+  int64_t value = 0;   // 0 when no digit was read
+  size_t length = 0;   // characters consumed, "$" included
+  bool valid = false;  // at least one digit
 };
 
 // Reads a number at the start of s (no leading blanks are skipped). The value

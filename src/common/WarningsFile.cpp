@@ -29,9 +29,7 @@ int rewrite(const std::string& path, const std::string& content, std::string* de
 
 }  // namespace
 
-std::string warningsFilePath(const std::string& projectDir) {
-  return resolvePath(joinPath(projectDir, "warning.map"));
-}
+std::string warningsFilePath(const std::string& projectDir) { return resolvePath(joinPath(projectDir, "warning.map")); }
 
 std::string withoutWarningsSection(const std::string& content, const std::string& header) {
   std::string out;

@@ -17,8 +17,7 @@ inline constexpr int64_t kMaxWarningsFileSize = int64_t{64} << 20;
 // holding "[**" that is not that header). Returns 0; 102 when there is no
 // warnings file (nothing changes then); or the stream error of reading or
 // rewriting it (100, 101, 103), with the reason in `detail`.
-int removeWarningsSection(const std::string& projectDir, const std::string& header,
-                          std::string* detail = nullptr);
+int removeWarningsSection(const std::string& projectDir, const std::string& header, std::string* detail = nullptr);
 
 // Drops the writer's old section and appends the new one: the header line
 // (after an empty line with blankBefore, the menu compiler's form), an

@@ -9,11 +9,11 @@
 namespace quillon {
 
 struct CompilerOptions {
-  uint16_t linesAfter = 0;   // empty lines appended to every topic
-  uint16_t topicTab = 20;    // width of the constant name column
-  bool genIndex = true;      // index page gets a topic header
-  uint16_t indexTab = 20;    // column of the second index entry on a line
-  uint16_t indexPage = 99;   // context number of the index topic; 0 = counted
+  uint16_t linesAfter = 0;  // empty lines appended to every topic
+  uint16_t topicTab = 20;   // width of the constant name column
+  bool genIndex = true;     // index page gets a topic header
+  uint16_t indexTab = 20;   // column of the second index entry on a line
+  uint16_t indexPage = 99;  // context number of the index topic; 0 = counted
   std::string indexTopic = "indexpage";
   std::string indexTitle = "Inhaltsverzeichnis";
   uint16_t firstStart = 10;

@@ -2,17 +2,17 @@
 
 #include <memory>
 
+#include "common/CopyTargets.h"
+#include "common/FileErrors.h"
+#include "common/WarningsFile.h"
 #include "compiler/IndexPage.h"
 #include "compiler/LineReader.h"
 #include "compiler/ReferenceTable.h"
 #include "compiler/TopicNumbering.h"
 #include "compiler/TopicReader.h"
 #include "helpfile/HelpFile.h"
-#include "platform/Paths.h"
-#include "common/CopyTargets.h"
-#include "common/FileErrors.h"
-#include "common/WarningsFile.h"
 #include "platform/FileReplacement.h"
+#include "platform/Paths.h"
 #include "platform/RegularFile.h"
 
 namespace quillon {
@@ -39,8 +39,7 @@ void CompileState::showProgress() {
   }
   bar.append(filled, '\xb1');
   bar.append(40 - filled, '\xb0');
-  progress.text("\r\x03Page " + std::to_string(pages) + " at line " + std::to_string(lines) +
-                "\r#$2f\x03" + bar);
+  progress.text("\r\x03Page " + std::to_string(pages) + " at line " + std::to_string(lines) + "\r#$2f\x03" + bar);
 }
 
 std::string CompileResult::message() const { return compilerMessage(status, errorArgument); }
@@ -59,8 +58,10 @@ std::string statisticsText(const CompileResult& r) {
   }
   t += "\r";
   if (r.status != 0 && r.status != wcIncludeNotFound) {
-    if (r.warnings == 1) t += std::string("#$4f\x03") + msg::kOneWarning + "\r";
-    else t += "#$4f\x03" + std::to_string(r.warnings) + msg::kWarningsFound + "\r";
+    if (r.warnings == 1)
+      t += std::string("#$4f\x03") + msg::kOneWarning + "\r";
+    else
+      t += "#$4f\x03" + std::to_string(r.warnings) + msg::kWarningsFound + "\r";
     t += "\r";
   }
   t += std::string("#$9f\x03") + msg::kPressAnyKey;
@@ -80,8 +81,12 @@ struct PendingOutput {
 class CompilePass {
  public:
   CompilePass(const CompileTarget& target, CompilerOptions& options, uint32_t expected, Progress& progress)
-      : target_(target), state_(options, progress), reader_(state_), topics_(state_, reader_),
-        refs_(state_), numbering_(state_, refs_) {
+      : target_(target),
+        state_(options, progress),
+        reader_(state_),
+        topics_(state_, reader_),
+        refs_(state_),
+        numbering_(state_, refs_) {
     state_.expectedTopics = expected;
   }
 
@@ -182,8 +187,7 @@ void CompilePass::readTopic(THelpFile& help) {
   std::vector<LinkNode>& links = links_;
   links.clear();
   topics_.beginTopic();
-  while (!state_.fatal() && topics_.readParagraph(topic, links)) {
-  }
+  while (!state_.fatal() && topics_.readParagraph(topic, links)) {}
   if (!state_.fatal()) {
     topic.setNumCrossRefs(static_cast<int>(links.size()));
     for (size_t i = 0; i < links.size(); ++i)
@@ -197,8 +201,10 @@ void CompilePass::readTopic(THelpFile& help) {
     }
     if (!state_.fatal()) {
       help.crossRefHandler = [&](Stream& s, uint16_t i) {
-        if (i >= 1 && i <= links.size()) refs_.record(links[i - 1].name, links, s);
-        else s.writeU16(kUndefinedRef);
+        if (i >= 1 && i <= links.size())
+          refs_.record(links[i - 1].name, links, s);
+        else
+          s.writeU16(kUndefinedRef);
       };
       help.putTopic(topic);
       help.crossRefHandler = nullptr;
@@ -289,8 +295,10 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
     r.writtenSize = help.writeOptions.writtenSize;
     int status = help.done();
     if (!state_.fatal()) {
-      if (status != stOk) outputFailure(helpPath, status, replaceStatusText(ReplaceStatus::writeFailed));
-      else if (written(constants_)) prepareSideFiles();
+      if (status != stOk)
+        outputFailure(helpPath, status, replaceStatusText(ReplaceStatus::writeFailed));
+      else if (written(constants_))
+        prepareSideFiles();
     }
     helpSize = help_.stream().size();
     if (!state_.fatal()) commitOutputs();

@@ -34,12 +34,12 @@ struct UnresolvedReference {
 };
 
 struct CompileResult {
-  uint16_t status = 0;          // 0, fatal 1..1000, or a note above 1000
-  int32_t errorPosition = 0;    // byte position in errorFile
-  std::string errorFile;        // the file being read when the message was raised
-  std::string errorArgument;    // completes message 108
-  std::string noteFile;         // a file the message is about (an include, an output)
-  std::string note;             // and why, when the message alone does not say
+  uint16_t status = 0;        // 0, fatal 1..1000, or a note above 1000
+  int32_t errorPosition = 0;  // byte position in errorFile
+  std::string errorFile;      // the file being read when the message was raised
+  std::string errorArgument;  // completes message 108
+  std::string noteFile;       // a file the message is about (an include, an output)
+  std::string note;           // and why, when the message alone does not say
   // The message is that of an output that could not be written: the help
   // file, constants, warnings and index page of before are all kept.
   bool outputFailed = false;
@@ -64,7 +64,7 @@ std::string statisticsText(const CompileResult& r);
 
 // The outer compile: one pass, a second one when CompileTwice is on and the
 // index page changed, copy to targets, compression off again.
-CompileResult compileHelp(const CompileTarget& target, CompilerOptions& options,
-                          uint32_t expectedTopics, Progress& progress);
+CompileResult compileHelp(const CompileTarget& target, CompilerOptions& options, uint32_t expectedTopics,
+                          Progress& progress);
 
 }  // namespace quillon

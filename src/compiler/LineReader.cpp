@@ -15,11 +15,10 @@ namespace {
 // The directives every reader of help source accepts. Entries ending in a
 // blank match one keyword; the others match every keyword they begin.
 const char* const kDirectiveTable[] = {
-    ".INCLUDE ",   ".INDEX ",      ".STAMP ",     ".SIGNATURE ",   ".HL ",         ".TOPIC ",
-    ".RTF_INDEX ", ".RTF_SEARCHTITLE ", ".RTF_SEQ ", ".HPJ_WINVER ", ".RTF ",       ".RTF_BITMAP ",
-    ".RTF_TITLE ", ".TPO ",        ".POSTLINES ", ".TOPICTAB ",    ".INDEXTAB ",   ".INDEXTITEL ",
-    ".NOINDEXTOPIC ", ".INDEXPAGE ", ".NOCOLORS ", ".COLORS ",     ".HELPEND",     ".SKIP",
-    ".END",        ".CHAPTER ",
+    ".INCLUDE ",         ".INDEX ",    ".STAMP ",      ".SIGNATURE ",  ".HL ",           ".TOPIC ",     ".RTF_INDEX ",
+    ".RTF_SEARCHTITLE ", ".RTF_SEQ ",  ".HPJ_WINVER ", ".RTF ",        ".RTF_BITMAP ",   ".RTF_TITLE ", ".TPO ",
+    ".POSTLINES ",       ".TOPICTAB ", ".INDEXTAB ",   ".INDEXTITEL ", ".NOINDEXTOPIC ", ".INDEXPAGE ", ".NOCOLORS ",
+    ".COLORS ",          ".HELPEND",   ".SKIP",        ".END",         ".CHAPTER ",
 };
 
 int hexDigit(char c) {
@@ -41,9 +40,7 @@ uint16_t numberAfterSeparator(std::string_view line, size_t pos) {
 
 }  // namespace
 
-bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  return compareNoCase(a, b) < 0;
-}
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const { return compareNoCase(a, b) < 0; }
 
 LineReader::LineReader(CompileState& state) : state_(state) { state_.reader = this; }
 
@@ -86,9 +83,7 @@ const std::string& LineReader::currentFile() const {
   return levels_.empty() ? none : levels_.back().name;
 }
 
-Stream* LineReader::currentStream() const {
-  return levels_.empty() ? nullptr : levels_.back().stream.get();
-}
+Stream* LineReader::currentStream() const { return levels_.empty() ? nullptr : levels_.back().stream.get(); }
 
 bool LineReader::readPhysicalLine(std::string& line) {
   Level& lv = levels_.back();
@@ -217,8 +212,7 @@ void LineReader::applyHardSpaces(std::string& line) const {
   std::string out;
   out.reserve(line.size());
   for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == ' ' &&
-        (i == 0 || line[i - 1] != '\\')) {
+    if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == ' ' && (i == 0 || line[i - 1] != '\\')) {
       out.push_back('\xff');
       ++i;
     } else {

@@ -19,12 +19,11 @@ struct ReservedName {
 
 // Sorted without regard to case.
 const ReservedName kReserved[] = {
-    {"Cascade", 0xFF21}, {"ChangeDir", 0xFF06}, {"Clear", 0xFF14},  {"Close", 0xFF27},
-    {"CloseAll", 0xFF22}, {"Copy", 0xFF12},     {"Cut", 0xFF11},    {"DosShell", 0xFF07},
-    {"Dragging", 1},      {"Exit", 0xFF08},     {"New", 0xFF01},    {"Next", 0xFF25},
-    {"Open", 0xFF02},     {"Paste", 0xFF13},    {"Prev", 0xFF26},   {"Resize", 0xFF23},
-    {"Save", 0xFF03},     {"SaveAll", 0xFF05},  {"SaveAs", 0xFF04}, {"Tile", 0xFF20},
-    {"Undo", 0xFF10},     {"Zoom", 0xFF24},
+    {"Cascade", 0xFF21}, {"ChangeDir", 0xFF06}, {"Clear", 0xFF14},    {"Close", 0xFF27},  {"CloseAll", 0xFF22},
+    {"Copy", 0xFF12},    {"Cut", 0xFF11},       {"DosShell", 0xFF07}, {"Dragging", 1},    {"Exit", 0xFF08},
+    {"New", 0xFF01},     {"Next", 0xFF25},      {"Open", 0xFF02},     {"Paste", 0xFF13},  {"Prev", 0xFF26},
+    {"Resize", 0xFF23},  {"Save", 0xFF03},      {"SaveAll", 0xFF05},  {"SaveAs", 0xFF04}, {"Tile", 0xFF20},
+    {"Undo", 0xFF10},    {"Zoom", 0xFF24},
 };
 
 std::string constantLine(const std::string& name, uint16_t number, int tab) {
@@ -40,9 +39,7 @@ constexpr size_t kMaxPendingPatches = 1 << 16;
 
 bool reservedNumber(const std::string& name, uint16_t& number) {
   auto it = std::lower_bound(std::begin(kReserved), std::end(kReserved), name,
-                             [](const ReservedName& r, const std::string& n) {
-                               return compareNoCase(r.name, n) < 0;
-                             });
+                             [](const ReservedName& r, const std::string& n) { return compareNoCase(r.name, n) < 0; });
   if (it != std::end(kReserved) && equalNoCase(it->name, name)) {
     number = it->number;
     return true;
@@ -112,8 +109,7 @@ void ReferenceTable::resolve(const std::string& name, uint16_t number, const std
 
 void ReferenceTable::applyPatches(Stream& help) {
   if (patches_.empty()) return;
-  std::sort(patches_.begin(), patches_.end(),
-            [](const Patch& a, const Patch& b) { return a.position < b.position; });
+  std::sort(patches_.begin(), patches_.end(), [](const Patch& a, const Patch& b) { return a.position < b.position; });
   int64_t back = help.position();
   // Read, patch and write back one block at a time.
   constexpr uint32_t kBlock = 65536;
@@ -146,9 +142,8 @@ std::vector<const Reference*> ReferenceTable::sorted() const {
   std::vector<const Reference*> out;
   out.reserve(refs_.size());
   for (const auto& [key, r] : refs_) out.push_back(&r);
-  std::sort(out.begin(), out.end(), [](const Reference* a, const Reference* b) {
-    return compareNoCase(a->name, b->name) < 0;
-  });
+  std::sort(out.begin(), out.end(),
+            [](const Reference* a, const Reference* b) { return compareNoCase(a->name, b->name) < 0; });
   return out;
 }
 
@@ -190,8 +185,10 @@ void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPat
       }
     }
   }
-  if (o.createInclude) out.writeString("\r\n\r\n\r\n");
-  else out.writeString("\r\nimplementation\r\n\r\nend.\r\n");
+  if (o.createInclude)
+    out.writeString("\r\n\r\n\r\n");
+  else
+    out.writeString("\r\nimplementation\r\n\r\nend.\r\n");
 }
 
 }  // namespace quillon

@@ -14,11 +14,11 @@ namespace quillon {
 
 // One link of the topic being read.
 struct LinkNode {
-  std::string name;        // target name as written
-  uint16_t offset = 0;     // in the topic's text, from 1
+  std::string name;     // target name as written
+  uint16_t offset = 0;  // in the topic's text, from 1
   uint8_t length = 0;
   int32_t sourcePosition = 0;  // across all source files read so far
-  int file = -1;           // the file the link stands in (CompileState::files)
+  int file = -1;               // the file the link stands in (CompileState::files)
   int64_t filePosition = 0;    // and its position there
 };
 
@@ -45,8 +45,7 @@ class ReferenceTable {
   // Defines the name; every placeholder waiting for it gets the number. A
   // second definition raises 108. The placeholders are patched in one sweep
   // by applyPatches, so that a large file is not rewritten piecemeal.
-  void resolve(const std::string& name, uint16_t number, const std::vector<LinkNode>& currentLinks,
-               Stream& help);
+  void resolve(const std::string& name, uint16_t number, const std::vector<LinkNode>& currentLinks, Stream& help);
   // Writes the numbers of resolved forward links into the help file.
   void applyPatches(Stream& help);
   // True when an earlier header defined the number.

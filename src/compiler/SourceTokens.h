@@ -10,8 +10,7 @@ namespace quillon {
 
 inline bool isSourceBlank(char c) { return c == ' ' || c == '\b'; }
 inline bool isIdentChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '+';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '+';
 }
 
 struct Token {

@@ -42,8 +42,7 @@ class TopicReader {
   // paragraphBytes is what the paragraph holds before this line. The
   // result (the line itself when there is nothing to replace) is valid
   // until the next call.
-  const std::string& processLine(const std::string& line, size_t paragraphBytes,
-                                 std::vector<LinkNode>& links);
+  const std::string& processLine(const std::string& line, size_t paragraphBytes, std::vector<LinkNode>& links);
 
  private:
   bool parseDefinition(const std::string& line, size_t& pos, TopicDefinition& def);

@@ -34,8 +34,8 @@ inline constexpr const char* kMissing = "missing";
 inline constexpr const char* kMustStartAtLineBegin = "must start at linebegin";
 
 // String list messages (keys in brackets).
-inline constexpr const char* kClipboardEmpty = "The clipboard holds no text.";                             // 15
-inline constexpr const char* kFileTooLarge = "The file is too large to be\rinserted into this topic.";    // 16
+inline constexpr const char* kClipboardEmpty = "The clipboard holds no text.";                           // 15
+inline constexpr const char* kFileTooLarge = "The file is too large to be\rinserted into this topic.";   // 16
 inline constexpr const char* kLinkTopicMissing = "The topic of this link is\rnot part of the project.";  // 17
 inline constexpr const char* kClipboardUnavailable = "The system clipboard\rcannot be opened.";          // 18
 inline constexpr const char* kNoLinkOnLine = "There is no link\ron the cursor line.";                    // 20

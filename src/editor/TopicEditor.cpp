@@ -99,8 +99,11 @@ class TErrorLine : public TView {
 bool validUtf8(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 && b >= 0xC2 ? 2 : (b & 0xF0) == 0xE0 ? 3
-                                                                   : (b & 0xF8) == 0xF0 && b <= 0xF4 ? 4 : 0;
+    int len = b < 0x80                          ? 1
+              : (b & 0xE0) == 0xC0 && b >= 0xC2 ? 2
+              : (b & 0xF0) == 0xE0              ? 3
+              : (b & 0xF8) == 0xF0 && b <= 0xF4 ? 4
+                                                : 0;
     if (len == 0 || i + static_cast<size_t>(len) > s.size()) return false;
     for (int k = 1; k < len; ++k)
       if ((static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
@@ -205,9 +208,18 @@ void TTopicEditor::handleEvent(TEvent& event) {
     } else {
       const uint16_t code = event.keyDown.keyCode;
       switch (code) {
-        case kbF7: clearEvent(event); externalEditor(); return;
-        case kbAltF10: clearEvent(event); localMenu(); return;
-        case kbCtrlEnter: clearEvent(event); openTopic(); return;
+        case kbF7:
+          clearEvent(event);
+          externalEditor();
+          return;
+        case kbAltF10:
+          clearEvent(event);
+          localMenu();
+          return;
+        case kbCtrlEnter:
+          clearEvent(event);
+          openTopic();
+          return;
         case kbCtrlK:
         case kbCtrlQ:
           chordPrefix_ = event;
@@ -244,8 +256,10 @@ bool TTopicEditor::takeChordKey(TEvent& event) {
   chordPrefix_.reset();
   const uint8_t ch = event.keyDown.charCode();
   char k = 0;
-  if (ch >= 1 && ch <= 26) k = static_cast<char>('A' + ch - 1);
-  else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) k = static_cast<char>(ch & ~0x20);
+  if (ch >= 1 && ch <= 26)
+    k = static_cast<char>('A' + ch - 1);
+  else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
+    k = static_cast<char>(ch & ~0x20);
   const bool ctrlK = prefix.keyDown.keyCode == kbCtrlK;
   bool taken = true;
   if (!ctrlK && k == 'W') {
@@ -276,20 +290,44 @@ bool TTopicEditor::takeChordKey(TEvent& event) {
 
 bool TTopicEditor::handleOwnCommand(TEvent& event) {
   switch (event.message.command) {
-    case cmColorTool: clearEvent(event); colorTool(); return true;
+    case cmColorTool:
+      clearEvent(event);
+      colorTool();
+      return true;
     case cmInsertColor: {
       const char* c = static_cast<const char*>(event.message.infoPtr);
       clearEvent(event);
       if (c) insertColor(*c);
       return true;
     }
-    case cmInsertLink: clearEvent(event); insertLink(); return true;
-    case cmInsertClipboard: clearEvent(event); insertClipboard(); return true;
-    case cmPrintBlock: clearEvent(event); printBlock(); return true;
-    case cmInsertFile: clearEvent(event); insertFile(); return true;
-    case cmOpenTopic: clearEvent(event); openTopic(); return true;
-    case cmWriteBlock: clearEvent(event); writeBlock(); return true;
-    case cmExternalEditor: clearEvent(event); externalEditor(); return true;
+    case cmInsertLink:
+      clearEvent(event);
+      insertLink();
+      return true;
+    case cmInsertClipboard:
+      clearEvent(event);
+      insertClipboard();
+      return true;
+    case cmPrintBlock:
+      clearEvent(event);
+      printBlock();
+      return true;
+    case cmInsertFile:
+      clearEvent(event);
+      insertFile();
+      return true;
+    case cmOpenTopic:
+      clearEvent(event);
+      openTopic();
+      return true;
+    case cmWriteBlock:
+      clearEvent(event);
+      writeBlock();
+      return true;
+    case cmExternalEditor:
+      clearEvent(event);
+      externalEditor();
+      return true;
     default: return false;
   }
 }
@@ -360,8 +398,10 @@ void TTopicEditor::insertLink() {
 }
 
 void TTopicEditor::insertColor(char c) {
-  if (blockMarked()) insertText(colourWrapped(selectedText(), c), true);
-  else insertText(std::string("#") + c, false);
+  if (blockMarked())
+    insertText(colourWrapped(selectedText(), c), true);
+  else
+    insertText(std::string("#") + c, false);
 }
 
 void TTopicEditor::openTopic() {
@@ -555,10 +595,12 @@ void TTopicEditor::colorTool() {
 
 std::string TTopicEditor::errorText(uint16_t code) {
   std::string message;
-  if (code == ecTopicMissing) message = std::string(msg::kKeyword) + msg::kTopicKeyword + msg::kMissing;
+  if (code == ecTopicMissing)
+    message = std::string(msg::kKeyword) + msg::kTopicKeyword + msg::kMissing;
   else if (code == ecTopicNotAtLineBegin)
     message = std::string(msg::kKeyword) + msg::kTopicKeyword + msg::kMustStartAtLineBegin;
-  else message = compilerMessage(code);
+  else
+    message = compilerMessage(code);
   if (code > 999) return message;
   return msg::kErrorPrefix + std::to_string(code) + ": " + message;
 }
@@ -587,8 +629,7 @@ void TTopicEditor::showError() {
     const uint16_t saved = messageBoxHelpCtx;
     messageBoxHelpCtx = compilerHelpContext(errorCode_);
     messageBoxRect(TRect(0, 0, kUndetectableWidth, kUndetectableHeight),
-                   undetectableErrorText(file, offset, errorCode_, compilerMessage(errorCode_)),
-                   mfError | mfOKButton);
+                   undetectableErrorText(file, offset, errorCode_, compilerMessage(errorCode_)), mfError | mfOKButton);
     messageBoxHelpCtx = saved;
     return;
   }

@@ -161,8 +161,10 @@ uint32_t firstTextLine(const std::string& text, size_t limit) {
   while (p < end && !isEol(text[p])) ++p;
   while (p < end) {
     // p stands at a line end: step over it.
-    if (text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n') p += 2;
-    else ++p;
+    if (text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n')
+      p += 2;
+    else
+      ++p;
     if (p >= end) break;
     const char c = text[p];
     if (!isEol(c) && c != '.' && c != ';') return static_cast<uint32_t>(p);
@@ -214,8 +216,10 @@ std::string textFromOutside(const std::string& in) {
     bool ok = len > 0 && i + len <= in.size();
     for (int k = 1; ok && k < len; ++k) {
       const auto c = static_cast<unsigned char>(in[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else u = (u << 6) | (c & 0x3F);
+      if ((c & 0xC0) != 0x80)
+        ok = false;
+      else
+        u = (u << 6) | (c & 0x3F);
     }
     if (ok && len == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) ok = false;
     if (ok && len == 4 && (u < 0x10000 || u > 0x10FFFF)) ok = false;

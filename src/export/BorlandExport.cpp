@@ -268,8 +268,10 @@ ExportResult writeBorlandExport(ExportSource& source, const std::string& output,
   // A stamp.txt of the author's own is the file head of every export.
   std::string ownStamp;
   std::string ownPath = resolvePath(joinPath(options.workDir, "stamp.txt"));
-  if (fileExists(ownPath) && readFile(ownPath, ownStamp)) stamp.write(ownStamp);
-  else stamp.write(stampFileText(writer.stamp(), writer.signature()));
+  if (fileExists(ownPath) && readFile(ownPath, ownStamp))
+    stamp.write(ownStamp);
+  else
+    stamp.write(stampFileText(writer.stamp(), writer.signature()));
   listFile.line("stamp.txt");
   listFile.line("include.txt");
   commitOutputs({&include, &context, &stamp, &listFile}, result);

@@ -46,10 +46,10 @@ struct ExportOptions {
   // The working directory: includes are opened from it, and rtf_pre.txt and
   // stamp.txt are looked for in it ("" = the current directory).
   std::string workDir;
-  std::string projectName;  // the project directory, for the closing message
-  std::string description;  // the project's description: the RTF window title
+  std::string projectName;               // the project directory, for the closing message
+  std::string description;               // the project's description: the RTF window title
   std::string indexTopic = "indexpage";  // the help compiler's index topic
-  DateTimeValue date = now();             // for the comment lines of the source exports
+  DateTimeValue date = now();            // for the comment lines of the source exports
 };
 
 struct ExportResult {

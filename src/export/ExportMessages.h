@@ -13,7 +13,8 @@ inline constexpr const char* kExportTextMask = "*.txt";
 inline constexpr const char* kExportingTitle = "Exporting...";
 inline constexpr const char* kExportTopicsInProject = " topics in project ";
 inline constexpr const char* kExportedWithoutError = "exported without error.";
-inline constexpr const char* kExportEditorOpen = "One or more belonging topics\rhave an open editor.\rExport impossible!";
+inline constexpr const char* kExportEditorOpen =
+    "One or more belonging topics\rhave an open editor.\rExport impossible!";
 inline constexpr const char* kExportTopicProgress = "Topic ";
 inline constexpr const char* kExportAtLine = " at line ";
 inline constexpr const char* kExportPass1 = "Pass 1:";
@@ -27,7 +28,8 @@ inline constexpr const char* kExportNameClash = "The output cannot take the name
 inline constexpr const char* kExportSaveFailed = "The changed topics could not be saved. Export impossible!";
 inline constexpr const char* kExportBuildFailed = "The help text could not be built: ";
 inline constexpr const char* kExportNotDone = "Nothing was exported.";
-inline constexpr const char* kExportTitleCut = "topic title longer than 100 characters; the footnotes carry its first 100";
+inline constexpr const char* kExportTitleCut =
+    "topic title longer than 100 characters; the footnotes carry its first 100";
 
 // Help context of the closing message.
 inline constexpr unsigned kExportDoneHelpContext = 60147;

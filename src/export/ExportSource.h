@@ -77,9 +77,9 @@ void cleanTextLine(ExportKind kind, std::string_view line, std::string& out);
 // A link of the help source: "{" text "}" or "{" text ":" target "}" within
 // one line. Positions index the line.
 struct SourceLink {
-  size_t start = 0;      // the "{"
-  size_t textEnd = 0;    // end of the displayed text (the ":" or the "}")
-  size_t close = 0;      // the "}"
+  size_t start = 0;    // the "{"
+  size_t textEnd = 0;  // end of the displayed text (the ":" or the "}")
+  size_t close = 0;    // the "}"
   bool hasTarget = false;
   std::string_view text(std::string_view line) const { return line.substr(start + 1, textEnd - start - 1); }
   std::string_view target(std::string_view line) const {

@@ -142,8 +142,7 @@ class ObjectProWriter {
           ++count_;
           if (progress_.shown())
             progress_.text(std::string("\x03") + msg::kExportPass2 + "\r\x03" + msg::kExportTopicProgress +
-                           std::to_string(count_) + msg::kExportAtLine + std::to_string(source_.lineNumber()) +
-                           "...");
+                           std::to_string(count_) + msg::kExportAtLine + std::to_string(source_.lineNumber()) + "...");
           std::string_view name = nextToken(l, 7).text;
           auto it = titles_.find(count_);
           std::string title = it != titles_.end() ? it->second : std::string(name);

@@ -18,9 +18,9 @@ constexpr size_t kTitleLimit = 100;
 constexpr char kRawMark = '\x01';
 
 const char* const kFontTable[] = {
-    "\\deff0{\\fonttbl",       "{\\f0\\froman Tms Rmn;}",  "{\\f1\\fdecor Symbol;}", "{\\f2\\fswiss Helv;}",
-    "{\\f4\\fmodern Courier;}", "{\\f5\\fswiss Helvetica;}", "{\\f6\\froman timesroman;}",
-    "{\\f7\\fscript Script;}", "{\\f8\\fnil linedraw;}", "{\\f9\\fmodern Modern;}", "{\\f10\\froman Roman;}", "}",
+    "\\deff0{\\fonttbl",        "{\\f0\\froman Tms Rmn;}",   "{\\f1\\fdecor Symbol;}",     "{\\f2\\fswiss Helv;}",
+    "{\\f4\\fmodern Courier;}", "{\\f5\\fswiss Helvetica;}", "{\\f6\\froman timesroman;}", "{\\f7\\fscript Script;}",
+    "{\\f8\\fnil linedraw;}",   "{\\f9\\fmodern Modern;}",   "{\\f10\\froman Roman;}",     "}",
 };
 
 // Windows help reads 7-bit text: the three graphic characters that stand for
@@ -30,9 +30,12 @@ void foldTo7Bits(std::string& line) {
   for (char& ch : line) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c < 0x80) continue;
-    if (c == 0xDC || c == 0xFB || c == 0xFD) ch = '*';
-    else if (c == 0xFF) ch = ' ';
-    else ch = static_cast<char>(c & 0x7F);
+    if (c == 0xDC || c == 0xFB || c == 0xFD)
+      ch = '*';
+    else if (c == 0xFF)
+      ch = ' ';
+    else
+      ch = static_cast<char>(c & 0x7F);
   }
 }
 
@@ -332,8 +335,10 @@ class RtfWriter {
   }
 
   void writeLine(std::string& out, std::string_view line) {
-    if (!line.empty() && line[0] == kRawMark) out.append(line.substr(1));
-    else appendRtfLine(out, line);
+    if (!line.empty() && line[0] == kRawMark)
+      out.append(line.substr(1));
+    else
+      appendRtfLine(out, line);
   }
 
   void writeBody(const std::string& title) {

@@ -18,8 +18,7 @@ void countBytes(const std::string& text, std::array<uint32_t, 256>& counts) {
 CodeTable tableFromCounts(const std::array<uint32_t, 256>& counts) {
   std::array<uint8_t, 256> order;
   for (int v = 0; v < 256; ++v) order[v] = static_cast<uint8_t>(v);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](uint8_t a, uint8_t b) { return counts[a] > counts[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](uint8_t a, uint8_t b) { return counts[a] > counts[b]; });
   CodeTable table{};
   for (int i = 0; i < kTableSize && counts[order[i]] > 0; ++i) table[i] = order[i];
   return table;
@@ -88,8 +87,7 @@ struct ByteCodes {
 
 }  // namespace
 
-size_t compress(const uint8_t* text, size_t n, const CodeTable& table,
-                std::vector<uint8_t>& out, bool giveUp) {
+size_t compress(const uint8_t* text, size_t n, const CodeTable& table, std::vector<uint8_t>& out, bool giveUp) {
   if (n == 0) return 0;
   // Worst case per step: a run (7 codes) or a literal (3 codes per byte).
   // The writer stores whole 4-byte words.
@@ -120,8 +118,7 @@ size_t compress(const uint8_t* text, size_t n, const CodeTable& table,
   return bytes;
 }
 
-bool decompress(const uint8_t* codes, size_t codeBytes, const CodeTable& table,
-                uint8_t* out, size_t size) {
+bool decompress(const uint8_t* codes, size_t codeBytes, const CodeTable& table, uint8_t* out, size_t size) {
   const size_t total = codeBytes * 2;
   size_t next = 0;  // code index
   size_t produced = 0;

@@ -49,14 +49,12 @@ CodeTable tableFromCounts(const std::array<uint32_t, 256>& counts);
 // calls). With giveUp, coding stops as soon as it cannot be shorter than the
 // text and the result is 0 (0 is also the result for an empty text);
 // otherwise the whole text is coded. Returns the number of code bytes.
-size_t compress(const uint8_t* text, size_t n, const CodeTable& table,
-                std::vector<uint8_t>& out, bool giveUp = true);
+size_t compress(const uint8_t* text, size_t n, const CodeTable& table, std::vector<uint8_t>& out, bool giveUp = true);
 
 // Decodes codes[0..codeBytes) into out[0..size). Never reads past the codes
 // and never writes past size; false when the codes end before size bytes
 // were produced.
-bool decompress(const uint8_t* codes, size_t codeBytes, const CodeTable& table,
-                uint8_t* out, size_t size);
+bool decompress(const uint8_t* codes, size_t codeBytes, const CodeTable& table, uint8_t* out, size_t size);
 
 // The most bytes that codeBytes of codes can produce: a reader checks a
 // stated uncompressed size against it before allocating.

@@ -187,8 +187,7 @@ std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version, R
   if (f.status != ReadStatus::ok) return nullptr;
   const int v = helpFileVersion(*f.stream);
   if (v == 0) return nullptr;
-  auto help = std::make_unique<THelpFile>(std::move(f.stream), v == 60 ? THelpFile::Version60
-                                                                       : THelpFile::Version70);
+  auto help = std::make_unique<THelpFile>(std::move(f.stream), v == 60 ? THelpFile::Version60 : THelpFile::Version70);
   if (help->modified() || !help->indexPresent()) return nullptr;
   if (version) *version = v;
   return help;

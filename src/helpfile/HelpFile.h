@@ -52,9 +52,7 @@ struct CrossRefPlace {
 inline bool operator==(const TCrossRef& a, const TCrossRef& b) {
   return a.ref == b.ref && a.offset == b.offset && a.length == b.length;
 }
-inline bool operator==(const TParagraph& a, const TParagraph& b) {
-  return a.wrap == b.wrap && a.text == b.text;
-}
+inline bool operator==(const TParagraph& a, const TParagraph& b) { return a.wrap == b.wrap && a.text == b.text; }
 
 class THelpTopic {
  public:
@@ -224,7 +222,6 @@ int helpFileVersion(Stream& stream);
 int helpFileVersion(const std::string& path, ReadStatus* why = nullptr);
 // Opens a help file of either version for reading, with the layout the
 // version check found; nullptr when it is no help file (version 0).
-std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version = nullptr,
-                                        ReadStatus* why = nullptr);
+std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version = nullptr, ReadStatus* why = nullptr);
 
 }  // namespace quillon

@@ -53,8 +53,7 @@ void THelpIndex::load(Stream& s) {
   for (size_t i = 0; i < capacity; ++i, p += 2) contexts_[i] = static_cast<uint16_t>(p[0] | (p[1] << 8));
   for (size_t i = 0; i < capacity; ++i, p += 4)
     positions_[i] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                         (static_cast<uint32_t>(p[2]) << 16) |
-                                         (static_cast<uint32_t>(p[3]) << 24));
+                                         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
   used_ = used;
   capacity_ = capacity;
 }
@@ -81,8 +80,7 @@ void THelpIndex::loadVersion60(Stream& s) {
   for (size_t i = 0; i < n; ++i) {
     const uint8_t* p = raw.data() + i * 4;
     positions_[i] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                         (static_cast<uint32_t>(p[2]) << 16) |
-                                         (static_cast<uint32_t>(p[3]) << 24));
+                                         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
     contexts_[i] = static_cast<uint16_t>(i);
   }
   used_ = capacity_ = static_cast<uint16_t>(n);
@@ -107,8 +105,10 @@ int THelpIndex::find(uint16_t context) const {
   int lo = 0, hi = used_;
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (contexts_[mid] < context) lo = mid + 1;
-    else hi = mid;
+    if (contexts_[mid] < context)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }

@@ -151,8 +151,8 @@ void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandl
     ensureTable();
     method = Method::NewTable;
   }
-  bool wroteNewTable = false;      // a method-2 paragraph came from compressing
-  bool tableInFile = false;        // any method-2 header is in this topic
+  bool wroteNewTable = false;  // a method-2 paragraph came from compressing
+  bool tableInFile = false;    // any method-2 header is in this topic
 
   put16(out, static_cast<uint16_t>(paragraphs_.size()));
   for (const auto& p : paragraphs_) {
@@ -223,8 +223,8 @@ void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandl
   s.write(out.data(), out.size());
   for (const auto& r : crossRefs_) {
     handler(s, r.ref);
-    unsigned char rest[3] = {static_cast<unsigned char>(r.offset & 0xFF),
-                             static_cast<unsigned char>(r.offset >> 8), r.length};
+    unsigned char rest[3] = {static_cast<unsigned char>(r.offset & 0xFF), static_cast<unsigned char>(r.offset >> 8),
+                             r.length};
     s.write(rest, 3);
   }
 }
@@ -267,8 +267,7 @@ bool THelpTopic::load(Stream& s) {
         if (!readBytes(s, codes.data(), codeBytes)) return false;
         if (unpacked > maxDecodedSize(codeBytes)) return false;
         p.text.resize(unpacked);
-        if (!decompress(codes.data(), codeBytes, table, reinterpret_cast<uint8_t*>(p.text.data()),
-                        unpacked))
+        if (!decompress(codes.data(), codeBytes, table, reinterpret_cast<uint8_t*>(p.text.data()), unpacked))
           return false;
       } else {
         p.text.resize(size);

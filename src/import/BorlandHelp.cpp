@@ -112,8 +112,8 @@ bool decompress(std::string_view data, const std::array<unsigned char, 14>& tabl
 
 }  // namespace
 
-BorlandRead readBorlandTopic(std::string_view bytes, const BorlandHelpFile& file, uint32_t offset,
-                             BorlandTopic& topic, std::string& detail) {
+BorlandRead readBorlandTopic(std::string_view bytes, const BorlandHelpFile& file, uint32_t offset, BorlandTopic& topic,
+                             std::string& detail) {
   topic = BorlandTopic();
   ByteReader r(bytes, offset);
   r.skip(1);
@@ -250,8 +250,7 @@ class BorlandTopicWriter {
         column = 1;
         continue;
       }
-      while (!open && ri < refs.size() &&
-             (refs[ri].line < line || (refs[ri].line == line && refs[ri].start < column)))
+      while (!open && ri < refs.size() && (refs[ri].line < line || (refs[ri].line == line && refs[ri].start < column)))
         ++ri;  // behind the text written, or overlapping the one before
       if (!open && ri < refs.size() && refs[ri].line == line && refs[ri].start == column) {
         w_.markup("{");
@@ -311,8 +310,7 @@ class BorlandTopicWriter {
             highlight = false;
             w_.markup("#!");
             break;
-          default:
-            break;  // "C" and the markers without a meaning here
+          default: break;  // "C" and the markers without a meaning here
         }
         continue;
       }
@@ -336,14 +334,9 @@ Conversion convertBorlandHelp(std::string_view bytes, const ConversionSettings& 
   Conversion c(settings.splitByTopic);
   BorlandHelpFile file;
   switch (readBorlandHelp(bytes, file, c.detail)) {
-    case BorlandRead::notBorland:
-      c.status = ImportStatus::notOfKind;
-      return c;
-    case BorlandRead::damaged:
-      c.status = ImportStatus::damaged;
-      return c;
-    case BorlandRead::ok:
-      break;
+    case BorlandRead::notBorland: c.status = ImportStatus::notOfKind; return c;
+    case BorlandRead::damaged: c.status = ImportStatus::damaged; return c;
+    case BorlandRead::ok: break;
   }
   c.version = file.version;
   progress.open(msg::kDecompilingTitle, 30, 5);
@@ -421,8 +414,8 @@ Conversion convertBorlandHelp(std::string_view bytes, const ConversionSettings& 
   return c;
 }
 
-ImportResult importBorlandHelp(const std::string& projectDir, const std::string& helpFile,
-                               const ImportOptions& options, Progress& progress) {
+ImportResult importBorlandHelp(const std::string& projectDir, const std::string& helpFile, const ImportOptions& options,
+                               Progress& progress) {
   ImportResult r;
   std::string bytes;
   if (!readImportSource(helpFile, bytes, r)) return r;

@@ -92,8 +92,8 @@ enum class BorlandRead { ok, notBorland, damaged };
 // The file's head, context table and index.
 BorlandRead readBorlandHelp(std::string_view bytes, BorlandHelpFile& file, std::string& detail);
 // The text and cross references of the record at offset.
-BorlandRead readBorlandTopic(std::string_view bytes, const BorlandHelpFile& file, uint32_t offset,
-                             BorlandTopic& topic, std::string& detail);
+BorlandRead readBorlandTopic(std::string_view bytes, const BorlandHelpFile& file, uint32_t offset, BorlandTopic& topic,
+                             std::string& detail);
 
 // The whole file as topic sections: names from the index keywords ("X" +
 // number for a context without one, "Index_Page" for the index topic), the

@@ -126,7 +126,8 @@ Conversion decompileHelpFile(THelpFile& help, int version, const HelpFileTopicNa
       if (index.positionAt(s) > 0) slots.push_back({static_cast<uint16_t>(s), index.positionAt(s)});
   } else {
     for (int s = 0; s < index.used(); ++s)
-      if (index.contextAt(s) != 0 && index.positionAt(s) > 0) slots.push_back({index.contextAt(s), index.positionAt(s)});
+      if (index.contextAt(s) != 0 && index.positionAt(s) > 0)
+        slots.push_back({index.contextAt(s), index.positionAt(s)});
   }
 
   // Slots that share a position are one topic under several names.
@@ -138,15 +139,13 @@ Conversion decompileHelpFile(THelpFile& help, int version, const HelpFileTopicNa
   OldNumbers numbers(used);
   auto nameOf = [&](uint16_t context) { return names(context); };
   const std::string header = std::string(";\r\n") + msg::kTopicDecompiledLine + settings.sourceLabel + " (V" +
-                             std::to_string(version) + ")\r\n" + msg::kTopicCreated + settings.timeStamp +
-                             "\r\n;\r\n";
+                             std::to_string(version) + ")\r\n" + msg::kTopicCreated + settings.timeStamp + "\r\n;\r\n";
 
   std::vector<bool> done(slots.size(), false);
   for (size_t k = 0; k < slots.size(); ++k) {
     if (done[k]) continue;
     const Slot& slot = slots[k];
-    if (progress.shown())
-      progress.text(msg::kDecompilingTopic + std::to_string(slot.context) + msg::kDecompilingAfter);
+    if (progress.shown()) progress.text(msg::kDecompilingTopic + std::to_string(slot.context) + msg::kDecompilingAfter);
     std::unique_ptr<THelpTopic> topic = help.readTopicAt(slot.position);
     if (!topic) {
       c.status = ImportStatus::damaged;
@@ -190,8 +189,8 @@ ImportResult importHelpFile(const std::string& projectDir, const std::string& he
     return r;
   }
   progress.open(msg::kDecompilingTitle, 30, 5);
-  Conversion c = decompileHelpFile(help, version, HelpFileTopicNames(helpFile),
-                                   conversionSettings(options, helpFile), progress);
+  Conversion c =
+      decompileHelpFile(help, version, HelpFileTopicNames(helpFile), conversionSettings(options, helpFile), progress);
   progress.close();
   return finishConversion(projectDir, c, options);
 }

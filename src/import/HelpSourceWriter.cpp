@@ -50,20 +50,11 @@ void SourceText::put(unsigned char c, bool inLink) {
   }
   resolveBackslash(c);
   switch (c) {
-    case '.':
-      out_ += out_.size() == lineStart_ ? "\\." : ".";
-      break;
-    case '{':
-      out_ += "\\{";
-      break;
-    case '}':
-      out_ += "\\}";
-      break;
-    case ':':
-      out_ += inLink ? "\\:" : ":";
-      break;
-    default:
-      out_ += static_cast<char>(c);
+    case '.': out_ += out_.size() == lineStart_ ? "\\." : "."; break;
+    case '{': out_ += "\\{"; break;
+    case '}': out_ += "\\}"; break;
+    case ':': out_ += inLink ? "\\:" : ":"; break;
+    default: out_ += static_cast<char>(c);
   }
 }
 
@@ -100,8 +91,7 @@ std::string topicNameOf(std::string_view text) {
   return s;
 }
 
-std::string topicHeaderLines(const std::vector<std::string>& definitions, std::string_view separator,
-                             size_t perLine) {
+std::string topicHeaderLines(const std::vector<std::string>& definitions, std::string_view separator, size_t perLine) {
   // The line reader takes 253 characters at most; stay well below.
   constexpr size_t kLongLine = 200;
   std::string out = ".TOPIC ";
@@ -110,8 +100,8 @@ std::string topicHeaderLines(const std::vector<std::string>& definitions, std::s
   for (size_t i = 0; i < definitions.size(); ++i) {
     const std::string& d = definitions[i];
     if (onLine > 0) {
-      bool full = (perLine > 0 && onLine >= perLine) ||
-                  out.size() - lineStart + separator.size() + d.size() > kLongLine;
+      bool full =
+          (perLine > 0 && onLine >= perLine) || out.size() - lineStart + separator.size() + d.size() > kLongLine;
       if (full) {
         // A "," as the line's last token continues the list.
         out += ",\r\n";
@@ -145,9 +135,8 @@ namespace {
 
 // The names with the framework's fixed help contexts.
 const char* const kReservedNames[] = {
-    "Cascade", "ChangeDir", "Clear", "Close",  "CloseAll", "Copy",   "Cut",   "DosShell",
-    "Dragging", "Exit",     "New",   "Next",   "Open",     "Paste",  "Prev",  "Resize",
-    "Save",    "SaveAll",   "SaveAs", "Tile",  "Undo",     "Zoom",
+    "Cascade", "ChangeDir", "Clear", "Close", "CloseAll", "Copy", "Cut",     "DosShell", "Dragging", "Exit", "New",
+    "Next",    "Open",      "Paste", "Prev",  "Resize",   "Save", "SaveAll", "SaveAs",   "Tile",     "Undo", "Zoom",
 };
 
 }  // namespace

@@ -75,8 +75,8 @@ ImportResult importHelpText(const std::string& projectDir, const std::string& so
 ImportResult importHelpFile(const std::string& projectDir, const std::string& helpFile, const ImportOptions& options,
                             Progress& progress);
 // Borland IDE help file import.
-ImportResult importBorlandHelp(const std::string& projectDir, const std::string& helpFile,
-                               const ImportOptions& options, Progress& progress);
+ImportResult importBorlandHelp(const std::string& projectDir, const std::string& helpFile, const ImportOptions& options,
+                               Progress& progress);
 // TurboPower (Turbo Professional, Object Professional) help file import.
 ImportResult importTurboPowerHelp(const std::string& projectDir, const std::string& helpFile,
                                   const ImportOptions& options, Progress& progress);

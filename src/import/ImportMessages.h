@@ -25,7 +25,9 @@ inline constexpr const char* kInternalIndexLine = "; internal index: ";
 inline constexpr const char* kBorlandIndexTopicName = "Index_Page";
 inline constexpr const char* kPageLinksLine = "Weiter auf: ";
 inline constexpr const char* kPreviousPageLink = "{voriger Seite:";
-inline constexpr const char* kNextPageLink = "{n\x84" "chster Seite:";
+inline constexpr const char* kNextPageLink =
+    "{n\x84"
+    "chster Seite:";
 
 // The TurboPower import's refusal, after the file name and ":".
 inline constexpr const char* kNotTurboPowerLine1 = "This doesn't look like a";

@@ -1,11 +1,11 @@
 #include "import/TopicFileOutput.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <random>
 
 #include "common/Base36.h"
 #include "common/CaseConversion.h"
@@ -231,11 +231,8 @@ bool lockProject(const std::string& projectDir, DirectoryLock& lock, ImportResul
       // What an import or a rewrite killed half way left behind goes.
       removeStaleTemporaries(projectDir);
       return true;
-    case LockStatus::busy:
-      result.status = ImportStatus::busy;
-      return false;
-    case LockStatus::cannotOpen:
-      break;
+    case LockStatus::busy: result.status = ImportStatus::busy; return false;
+    case LockStatus::cannotOpen: break;
   }
   result.status = ImportStatus::writeFailed;
   result.detail = projectDir + ": " + lockStatusText(LockStatus::cannotOpen);

@@ -107,8 +107,8 @@ TurboPowerRead readTurboPowerHelp(std::string_view bytes, TurboPowerHelpFile& fi
   return TurboPowerRead::ok;
 }
 
-TurboPowerRead readTurboPowerTopic(std::string_view bytes, const TurboPowerHelpFile& file, size_t i,
-                                   std::string& text, std::string& detail) {
+TurboPowerRead readTurboPowerTopic(std::string_view bytes, const TurboPowerHelpFile& file, size_t i, std::string& text,
+                                   std::string& detail) {
   const TurboPowerHelpFile::Topic& topic = file.topics[i - 1];
   text.clear();
   if (topic.size > file.largestTopic) {
@@ -123,8 +123,10 @@ TurboPowerRead readTurboPowerTopic(std::string_view bytes, const TurboPowerHelpF
   text.reserve(topic.size);
   while (text.size() < topic.size) {
     int c = n.next();
-    if (c == 15) c = n.literal();
-    else if (c >= 0) c = file.table[c];
+    if (c == 15)
+      c = n.literal();
+    else if (c >= 0)
+      c = file.table[c];
     if (c < 0) {
       detail = "its text runs past the end of the file";
       return TurboPowerRead::damaged;
@@ -218,14 +220,11 @@ void writeTurboPowerText(std::string_view text, const std::vector<std::string>& 
         if ((p + 1 < end && (text[p + 1] == 12 || text[p + 1] == 13)) || p + 2 >= end) break;
         w.put(b, linked);
         break;
-      case '#':
-        w.markup("##");
-        break;
+      case '#': w.markup("##"); break;
       case '\n':
         w.lineBreak();  // as the project store reads it
         break;
-      default:
-        w.put(b, linked);
+      default: w.put(b, linked);
     }
   }
   if (inLink) close();
@@ -238,18 +237,13 @@ Conversion convertTurboPowerHelp(std::string_view bytes, const ConversionSetting
   Conversion c(settings.splitByTopic);
   TurboPowerHelpFile file;
   switch (readTurboPowerHelp(bytes, file, c.detail)) {
-    case TurboPowerRead::notTurboPower:
-      c.status = ImportStatus::notOfKind;
-      return c;
+    case TurboPowerRead::notTurboPower: c.status = ImportStatus::notOfKind; return c;
     case TurboPowerRead::unknownKind:
       c.status = ImportStatus::unknownKind;
       c.version = file.kind;
       return c;
-    case TurboPowerRead::damaged:
-      c.status = ImportStatus::damaged;
-      return c;
-    case TurboPowerRead::ok:
-      break;
+    case TurboPowerRead::damaged: c.status = ImportStatus::damaged; return c;
+    case TurboPowerRead::ok: break;
   }
   c.version = file.kind;
   const std::vector<std::string> names = turboPowerTopicNames(file);
@@ -274,9 +268,9 @@ Conversion convertTurboPowerHelp(std::string_view bytes, const ConversionSetting
     }
     const std::string& name = names[i - 1];
     std::string& out = c.plan.beginTopic();
-    out += std::string(";\r\n") + msg::kTopicImportedLine + settings.sourceLabel + " (Turbo Power " +
-           file.signature + ")\r\n" + msg::kTopicCreated + settings.timeStamp + "\r\n" + msg::kInternalIndexLine +
-           std::to_string(i) + "\r\n;\r\n";
+    out += std::string(";\r\n") + msg::kTopicImportedLine + settings.sourceLabel + " (Turbo Power " + file.signature +
+           ")\r\n" + msg::kTopicCreated + settings.timeStamp + "\r\n" + msg::kInternalIndexLine + std::to_string(i) +
+           "\r\n;\r\n";
     std::string definition = name;
     if (settings.insertOldNumbers) {
       uint16_t n = numbers.numberFor(static_cast<uint32_t>(i), isReservedName(name));

@@ -49,7 +49,7 @@ struct TurboPowerHelpFile {
   struct Topic {
     uint32_t offset = 0;  // 0: none
     uint16_t size = 0;
-    std::string name;     // as stored, empty when none
+    std::string name;  // as stored, empty when none
   };
   std::vector<Topic> topics;  // topic i at index i - 1
 };
@@ -58,8 +58,8 @@ enum class TurboPowerRead { ok, notTurboPower, unknownKind, damaged };
 
 TurboPowerRead readTurboPowerHelp(std::string_view bytes, TurboPowerHelpFile& file, std::string& detail);
 // The decompressed text of topic i (from 1).
-TurboPowerRead readTurboPowerTopic(std::string_view bytes, const TurboPowerHelpFile& file, size_t i,
-                                   std::string& text, std::string& detail);
+TurboPowerRead readTurboPowerTopic(std::string_view bytes, const TurboPowerHelpFile& file, size_t i, std::string& text,
+                                   std::string& detail);
 
 // The topic names: the stored name (else "page" + (i - 1)) without leading
 // blanks and with letters and digits only, made unique without regard to

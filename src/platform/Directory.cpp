@@ -1,12 +1,12 @@
 #include "platform/Directory.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/Paths.h"
 
@@ -83,8 +83,8 @@ std::string absolutePath(const std::string& name, const std::string& base) {
   } else {
     full = toSlashes(base) + "/" + n;
   }
-  bool trailing = !n.empty() && (n.back() == '/' || n == "." || n == ".." || n == "~" ||
-                                 n.ends_with("/.") || n.ends_with("/.."));
+  bool trailing =
+      !n.empty() && (n.back() == '/' || n == "." || n == ".." || n == "~" || n.ends_with("/.") || n.ends_with("/.."));
   std::vector<std::string> parts;
   size_t i = 0;
   while (i <= full.size()) {

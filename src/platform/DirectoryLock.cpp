@@ -1,12 +1,12 @@
 #include "platform/DirectoryLock.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <map>
+#include <thread>
 #include <utility>
 
 #include "platform/Paths.h"

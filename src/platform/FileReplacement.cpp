@@ -1,15 +1,15 @@
 #include "platform/FileReplacement.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/Paths.h"
@@ -85,8 +85,7 @@ FileReplacement::FileReplacement(const std::string& path) {
   status_ = targetStatus(target_, mode);
   if (status_ != ReplaceStatus::ok) return;
   PathParts parts = splitPath(target_);
-  std::string pattern =
-      parts.dir + "." + parts.name + parts.ext + "." + std::to_string(::getpid()) + ".XXXXXX";
+  std::string pattern = parts.dir + "." + parts.name + parts.ext + "." + std::to_string(::getpid()) + ".XXXXXX";
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     status_ = ReplaceStatus::cannotCreate;

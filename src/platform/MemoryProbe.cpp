@@ -1,10 +1,10 @@
 #include "platform/MemoryProbe.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace quillon {
 

@@ -3,13 +3,13 @@
 #include "platform/FileReplacement.h"
 #include "platform/RegularFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace quillon {
 
@@ -191,9 +191,7 @@ bool renameFile(const std::string& from, const std::string& to) {
   return ::rename(resolvePath(from).c_str(), resolvePath(to).c_str()) == 0;
 }
 
-bool makeDirectory(const std::string& path) {
-  return ::mkdir(resolvePath(path).c_str(), 0755) == 0;
-}
+bool makeDirectory(const std::string& path) { return ::mkdir(resolvePath(path).c_str(), 0755) == 0; }
 
 bool writeFileAtomically(const std::string& path, const std::string& content) {
   return replaceFileContent(path, content) == ReplaceStatus::ok;

@@ -1,16 +1,16 @@
 #include "platform/Process.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quillon {
 
@@ -205,7 +205,9 @@ ProcessResult runProcess(const ProcessRun& run) {
         }
         wait = static_cast<int>(left);
       }
-      struct pollfd p {outRead.get(), POLLIN, 0};
+      struct pollfd p {
+        outRead.get(), POLLIN, 0
+      };
       const int n = poll(&p, 1, wait);
       if (n <= 0) continue;  // interrupted, or the deadline (checked above)
       const ssize_t r = read(outRead.get(), buf, sizeof buf);

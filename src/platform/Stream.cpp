@@ -1,10 +1,10 @@
 #include "platform/Stream.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace quillon {
 
@@ -23,8 +23,8 @@ uint16_t Stream::readU16() {
 uint32_t Stream::readU32() {
   unsigned char b[4] = {0, 0, 0, 0};
   read(b, 4);
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+         (static_cast<uint32_t>(b[3]) << 24);
 }
 
 void Stream::writeU16(uint16_t v) {
@@ -89,8 +89,10 @@ FileStream::FileStream(const std::string& path, Mode mode, size_t bufferSize)
   }
   if (mode == Append) {
     off_t end = ::lseek(fd_, 0, SEEK_END);
-    if (end < 0) setError(stInternalError);
-    else filePos_ = end;
+    if (end < 0)
+      setError(stInternalError);
+    else
+      filePos_ = end;
   }
 }
 

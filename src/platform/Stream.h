@@ -14,11 +14,11 @@ namespace quillon {
 // Status codes of a failed stream; the compiler shows them as messages.
 enum StreamError : int {
   stOk = 0,
-  stAccessError = 100,   // general access failure
-  stCreateError = 101,   // a file to be created could not be created
-  stOpenError = 102,     // a file to be read could not be opened
-  stWriteError = 103,    // a write failed (disk full)
-  stInternalError = 104, // anything else
+  stAccessError = 100,    // general access failure
+  stCreateError = 101,    // a file to be created could not be created
+  stOpenError = 102,      // a file to be read could not be opened
+  stWriteError = 103,     // a write failed (disk full)
+  stInternalError = 104,  // anything else
 };
 
 class Stream {
@@ -71,8 +71,7 @@ class MemoryStream : public Stream {
  public:
   MemoryStream() = default;
   explicit MemoryStream(std::string data) : data_(std::move(data)) {}
-  MemoryStream(const void* data, size_t n)
-      : data_(static_cast<const char*>(data), n) {}
+  MemoryStream(const void* data, size_t n) : data_(static_cast<const char*>(data), n) {}
 
   int64_t position() const override { return pos_; }
   int64_t size() const override { return static_cast<int64_t>(data_.size()); }
@@ -137,8 +136,8 @@ class FileStream : public Stream {
   std::vector<unsigned char> buf_;
   // Read buffer window: buf_[rpos_, rend_) holds the bytes at filePos_ - (rend_ - rpos_).
   size_t rpos_ = 0, rend_ = 0;
-  size_t wlen_ = 0;     // pending write bytes in buf_
-  int64_t filePos_ = 0; // position of the OS file offset
+  size_t wlen_ = 0;      // pending write bytes in buf_
+  int64_t filePos_ = 0;  // position of the OS file offset
   mutable int64_t cachedSize_ = -1;
 };
 

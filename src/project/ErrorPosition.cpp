@@ -135,9 +135,8 @@ SearchPositionResult searchPosition(HelpProject& project, const std::string& inp
     r.status = SearchStatus::illegalInput;
     return r;
   }
-  MapSearch m = searchMap(mapText, position, [&](const std::string& file) {
-    return fileSize(joinPath(project.workDir(), file));
-  });
+  MapSearch m = searchMap(mapText, position,
+                          [&](const std::string& file) { return fileSize(joinPath(project.workDir(), file)); });
   if (!m.found) return r;
   r.file = m.file;
   r.offsetInFile = m.offset;

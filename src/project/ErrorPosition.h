@@ -13,8 +13,8 @@ namespace quillon {
 
 // One file line of a map file.
 struct MapLine {
-  std::string file;       // columns 9 to 40, blanks removed
-  int64_t position = 0;   // the number at column 41
+  std::string file;      // columns 9 to 40, blanks removed
+  int64_t position = 0;  // the number at column 41
 };
 
 struct MapSearch {
@@ -58,9 +58,9 @@ inline constexpr int64_t kMaxMapFileSize = int64_t{16} << 20;
 
 struct SearchPositionResult {
   SearchStatus status = SearchStatus::notFound;
-  std::string file;          // the containing file
+  std::string file;  // the containing file
   int64_t offsetInFile = 0;
-  LocateResult located;      // with the entry when found
+  LocateResult located;  // with the entry when found
   // With noMapFile: why a map file that is there could not be read
   // (empty when there is none).
   std::string mapProblem;

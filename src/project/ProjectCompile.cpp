@@ -30,8 +30,8 @@ ProjectCompileReport compileProject(HelpProject& project, CompilerOptions& optio
     report.result.status = ecCreateStream;
     report.result.errorFile = built.problem.file;
     report.undetectable = true;
-    report.undetectableText = undetectableErrorText(report.result.errorFile, 0, report.result.status,
-                                                    compilerMessage(report.result.status));
+    report.undetectableText =
+        undetectableErrorText(report.result.errorFile, 0, report.result.status, compilerMessage(report.result.status));
     return report;
   }
   report.built = true;

@@ -19,10 +19,10 @@ struct ProjectCompileReport {
   // project): nothing was compiled, problem tells why.
   SaveResult saved = srSaved;
   FileProblem problem;
-  bool built = false;            // include list and map file written
+  bool built = false;  // include list and map file written
   CompileResult result;
-  bool succeeded = false;        // neither failed nor opened the warnings window
-  bool openWarnings = false;     // warnings with ViewWarnings on and no warnings window open
+  bool succeeded = false;     // neither failed nor opened the warnings window
+  bool openWarnings = false;  // warnings with ViewWarnings on and no warnings window open
   // A fatal error: the topic it lies in, or the undetectable error box.
   LocateResult located;
   bool undetectable = false;

@@ -1,8 +1,8 @@
 #include "project/ProjectInfo.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include "common/CaseConversion.h"
 #include "common/IniReader.h"
@@ -302,8 +302,8 @@ std::string projectExistsText(const std::string& name) {
   return std::string(msg::kProjectExistsBefore) + "\"" + name + "\"" + msg::kProjectExistsAfter;
 }
 
-CreateProjectResult createProject(const std::string& workDir, const std::string& name,
-                                  const std::string& description, uint16_t type, std::string* why) {
+CreateProjectResult createProject(const std::string& workDir, const std::string& name, const std::string& description,
+                                  uint16_t type, std::string* why) {
   if (checkProjectName(name) != NameCheck::ok) {
     tell(why, projectNameRuleText());
     return CreateProjectResult::invalidName;

@@ -42,11 +42,11 @@ inline constexpr int64_t kMaxProjectIniSize = int64_t{4} << 20;
 // library's I/O result codes.
 inline constexpr int kIoFileNotFound = 2;
 inline constexpr int kIoPathNotFound = 3;
-inline constexpr int kIoAccessDenied = 5;      // also: not a regular file, read-only, too large
-inline constexpr int kIoLockViolation = 33;    // another program holds project.ini
+inline constexpr int kIoAccessDenied = 5;    // also: not a regular file, read-only, too large
+inline constexpr int kIoLockViolation = 33;  // another program holds project.ini
 inline constexpr int kIoReadFault = 100;
-inline constexpr int kIoWriteFault = 101;      // disk full or write error
-inline constexpr int kIoInvalidName = 123;     // the record's name is no valid project name
+inline constexpr int kIoWriteFault = 101;   // disk full or write error
+inline constexpr int kIoInvalidName = 123;  // the record's name is no valid project name
 
 // The header block written when the system creates project.ini (five lines, CR LF).
 std::string defaultHeaderBlock();
@@ -73,21 +73,20 @@ int readProject(const std::string& workDir, const std::string& name, uint16_t ty
 // A section of that name whose "Typus" line names one of the five types.
 bool projectExists(const std::string& workDir, const std::string& name);
 
-enum class [[nodiscard]] CreateProjectResult {
-  created,
-  alreadyExists,
-  invalidName,  // see checkProjectName (project/ProjectNames.h)
-  busy,         // another program is rewriting project.ini
-  readFailed,   // project.ini exists but cannot be read: it is not replaced
-  writeFailed,  // project.ini or the directory could not be written
+enum class [[nodiscard]] CreateProjectResult{
+    created,     alreadyExists,
+    invalidName,  // see checkProjectName (project/ProjectNames.h)
+    busy,         // another program is rewriting project.ini
+    readFailed,   // project.ini exists but cannot be read: it is not replaced
+    writeFailed,  // project.ini or the directory could not be written
 };
 // New project without its dialog: the name check, the duplicate test, the
 // directory, the section in creation form (project.ini with its header
 // block when missing), and the empty list file of string-table and menu
 // projects. A failure leaves project.ini as it was and removes a directory
 // made for it; *why (when given) tells the cause.
-CreateProjectResult createProject(const std::string& workDir, const std::string& name,
-                                  const std::string& description, uint16_t type, std::string* why = nullptr);
+CreateProjectResult createProject(const std::string& workDir, const std::string& name, const std::string& description,
+                                  uint16_t type, std::string* why = nullptr);
 // The error text for a name that exists: Project "NAME" already exists.
 std::string projectExistsText(const std::string& name);
 
@@ -95,8 +94,7 @@ std::string projectExistsText(const std::string& name);
 // out help projects whose window is open (names in upper case). Sections
 // whose name is no valid project name are listed all the same (so that the
 // author sees them) and, when asked, their names are given in *invalid.
-std::vector<std::string> projectList(const std::string& workDir,
-                                     const std::set<std::string>& openHelpProjects = {},
+std::vector<std::string> projectList(const std::string& workDir, const std::set<std::string>& openHelpProjects = {},
                                      std::vector<std::string>* invalid = nullptr);
 // The name part of a line of that list: blanks removed.
 std::string projectListName(const std::string& line);

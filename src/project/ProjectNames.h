@@ -14,11 +14,11 @@ namespace quillon {
 inline constexpr size_t kMaxProjectName = 8;
 inline constexpr size_t kMaxNameLine = 255;
 
-enum class [[nodiscard]] NameCheck {
-  ok,
-  empty,
-  tooLong,
-  badCharacter,
+enum class [[nodiscard]] NameCheck{
+    ok,
+    empty,
+    tooLong,
+    badCharacter,
 };
 
 // Letters A to Z (either case), digits, "+" and "-"; the first a letter or

@@ -1,11 +1,11 @@
 #include "project/TopicStore.h"
 
-#include <algorithm>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <algorithm>
 #include <random>
 #include <set>
 #include <unordered_map>
-#include <sys/stat.h>
 
 #include "common/Base36.h"
 #include "common/CaseConversion.h"
@@ -292,12 +292,8 @@ bool HelpProject::lockForWrite(DirectoryLock& lock) {
   if (held_.held()) return true;
   if (!directoryExists(projectDir_)) makeDirectory(projectDir_);
   switch (lock.acquire(projectDir_)) {
-    case LockStatus::ok:
-      removeStaleTemporaries(projectDir_);
-      return true;
-    case LockStatus::busy:
-      setProblem(projectDir_, lockStatusText(LockStatus::busy));
-      return false;
+    case LockStatus::ok: removeStaleTemporaries(projectDir_); return true;
+    case LockStatus::busy: setProblem(projectDir_, lockStatusText(LockStatus::busy)); return false;
     case LockStatus::cannotOpen:
       // The write that follows tells what is wrong with the directory.
       return true;
@@ -332,8 +328,7 @@ LoadResult HelpProject::open() {
   if (validName_ && !held_.held()) {
     // Clears what a killed program left behind, when nobody is at work.
     DirectoryLock lock;
-    if (lock.acquire(projectDir_, std::chrono::milliseconds(0)) == LockStatus::ok)
-      removeStaleTemporaries(projectDir_);
+    if (lock.acquire(projectDir_, std::chrono::milliseconds(0)) == LockStatus::ok) removeStaleTemporaries(projectDir_);
   }
   return loadAll();
 }
@@ -715,8 +710,10 @@ SaveResult HelpProject::saveAll() {
     if (f & kDone) continue;
     f |= kDone;
     SaveResult r = srSaved;
-    if (f & kInEditor) r = srInEditor;
-    else if (f & kChanged) r = saveTopicFile(e);
+    if (f & kInEditor)
+      r = srInEditor;
+    else if (f & kChanged)
+      r = saveTopicFile(e);
     if (r != srSaved && first == srSaved) first = r;
   }
   return first;
@@ -917,8 +914,7 @@ DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
     std::vector<ParsedTopic> disk = parseTopicFile(content);
     size_t hit = disk.size();
     for (size_t k = 0; k < disk.size() && hit == disk.size(); ++k)
-      if (disk[k].name == entry->name &&
-          content.compare(disk[k].start, disk[k].end - disk[k].start, entry->text) == 0)
+      if (disk[k].name == entry->name && content.compare(disk[k].start, disk[k].end - disk[k].start, entry->text) == 0)
         hit = k;
     for (size_t k = 0; k < disk.size() && hit == disk.size(); ++k)
       if (disk[k].name == entry->name) hit = k;
@@ -1016,9 +1012,12 @@ int HelpProject::count(int mask) const {
 
 std::string HelpProject::listLine(const TTopicEntry& e) {
   char mark = ' ';
-  if (e.state == tsLoaded) mark = static_cast<char>(251);
-  else if (e.state == tsChanged) mark = '*';
-  else if (e.state == tsInEditor) mark = 'e';
+  if (e.state == tsLoaded)
+    mark = static_cast<char>(251);
+  else if (e.state == tsChanged)
+    mark = '*';
+  else if (e.state == tsInEditor)
+    mark = 'e';
   return std::string(1, mark) + " " + e.name;
 }
 

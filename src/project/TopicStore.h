@@ -122,8 +122,7 @@ std::string topicSaveForm(const std::string& text);
 
 // <dir>/TO<base 36>.IC that does not exist yet. The draw gives the random
 // number; by default low 16 bits from 0..65534, high 16 bits from 0..32766.
-std::string uniqueTopicFileName(const std::string& projectDir,
-                                const std::function<uint32_t()>& draw = {});
+std::string uniqueTopicFileName(const std::string& projectDir, const std::function<uint32_t()>& draw = {});
 
 // The lines of a new topic: comment block with the creation time, the
 // ".TOPIC " line and the template default.ic when there is one.
@@ -170,15 +169,13 @@ struct LoadResult {
 // The result of saving a topic file: 0 written or nothing to write; -1 a
 // topic of the file is in an editor (nothing written); above 0 the file was
 // not written and its topics stay changed in memory (problem() tells why).
-enum [[nodiscard]] SaveResult : int {
-  srSaved = 0,
-  srInEditor = -1,
-  srWriteFailed = 1,
-  srBusy = 2,  // another program holds the project
+enum [[nodiscard]] SaveResult : int{
+    srSaved = 0, srInEditor = -1, srWriteFailed = 1,
+    srBusy = 2,  // another program holds the project
 };
 
-enum class [[nodiscard]] NewTopicResult { created, emptyName, nameExists, invalidName, busy, writeFailed };
-enum class [[nodiscard]] DeleteTopicResult { deleted, inEditor, notLoadable, busy, backupFailed, writeFailed };
+enum class [[nodiscard]] NewTopicResult{created, emptyName, nameExists, invalidName, busy, writeFailed};
+enum class [[nodiscard]] DeleteTopicResult{deleted, inEditor, notLoadable, busy, backupFailed, writeFailed};
 
 class HelpProject {
  public:

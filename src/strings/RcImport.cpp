@@ -56,9 +56,12 @@ std::vector<std::string> codeLines(const std::string& text) {
         }
       } else if (inString) {
         cur += c;
-        if (c == '\\' && next) cur += s[++i];
-        else if (c == '"' && next == '"') cur += s[++i];
-        else if (c == '"') inString = false;
+        if (c == '\\' && next)
+          cur += s[++i];
+        else if (c == '"' && next == '"')
+          cur += s[++i];
+        else if (c == '"')
+          inString = false;
       } else if (c == '"') {
         inString = true;
         cur += c;
@@ -82,8 +85,10 @@ std::string cleaned(const std::string& line) {
   out.reserve(line.size());
   for (char ch : line) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '\t') out += ' ';
-    else if (c > 27) out += ch;
+    if (c == '\t')
+      out += ' ';
+    else if (c > 27)
+      out += ch;
   }
   return out;
 }
@@ -166,8 +171,10 @@ std::string rcUnescape(const std::string& content) {
           v = v * 16 + hexDigit(content[++i]);
           ++n;
         }
-        if (n == 0) out += e;
-        else out += static_cast<char>(v & 0xFF);
+        if (n == 0)
+          out += e;
+        else
+          out += static_cast<char>(v & 0xFF);
         break;
       }
       default:
@@ -206,8 +213,10 @@ RcImportResult importRcStrings(const std::string& script, TStringEntryList& list
       for (size_t k = e.text.size(); k > 0 && e.text[k - 1] == '^'; --k) ++carets;
       if (carets % 2 == 1) e.text.pop_back();
     }
-    if (list.insert(std::move(e)) < 0) r.problems.push_back({lineNo, msg::kRcDuplicate, false});
-    else ++r.added;
+    if (list.insert(std::move(e)) < 0)
+      r.problems.push_back({lineNo, msg::kRcDuplicate, false});
+    else
+      ++r.added;
   };
 
   for (size_t n = 0; n < lines.size(); ++n) {
@@ -253,7 +262,8 @@ RcImportResult importRcStrings(const std::string& script, TStringEntryList& list
           i = 2;
         }
         for (; i < rest.size(); ++i) {
-          const int d = hex ? hexDigit(rest[i]) : (std::isdigit(static_cast<unsigned char>(rest[i])) ? rest[i] - '0' : -1);
+          const int d =
+              hex ? hexDigit(rest[i]) : (std::isdigit(static_cast<unsigned char>(rest[i])) ? rest[i] - '0' : -1);
           if (d < 0) break;
           v = (v * (hex ? 16 : 10) + static_cast<uint32_t>(d)) & 0xFFFF;
         }

@@ -42,8 +42,7 @@ void clearAutoIds(TStringEntryList& list) {
     }
 }
 
-std::vector<StringResourceText> stringResourceTexts(const TStringEntryList& list,
-                                                    std::vector<std::string>* shadowed) {
+std::vector<StringResourceText> stringResourceTexts(const TStringEntryList& list, std::vector<std::string>* shadowed) {
   std::vector<StringResourceText> texts;
   texts.reserve(list.size());
   std::vector<bool> used(0x10000, false);
@@ -130,8 +129,10 @@ StringCompileResult compileStringTable(const std::string& projectDir, const std:
   }
   const std::string pas = stringPasText(projectName, list, options);
   clearAutoIds(list);
-  if (ReplaceStatus s = replaceFileContent(r.pasPath, pas); s == ReplaceStatus::ok) pasOk = true;
-  else r.errors.push_back(msg::kPasNotWritten + std::string(replaceStatusText(s)));
+  if (ReplaceStatus s = replaceFileContent(r.pasPath, pas); s == ReplaceStatus::ok)
+    pasOk = true;
+  else
+    r.errors.push_back(msg::kPasNotWritten + std::string(replaceStatusText(s)));
 
   // Targets of more than 64 characters are passed over by the copy; here
   // they are named, so that nobody waits for a file that never comes.

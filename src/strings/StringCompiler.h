@@ -20,8 +20,8 @@ namespace quillon {
 struct TProjectInfo;
 
 struct StringCompileOptions {
-  bool createInclude = false;    // include file instead of a unit
-  uint16_t constantWidth = 20;   // the compiler's TopicTab
+  bool createInclude = false;   // include file instead of a unit
+  uint16_t constantWidth = 20;  // the compiler's TopicTab
 };
 
 // One text of the string list: its id and its bytes.

@@ -20,8 +20,10 @@ size_t TStringEntryList::lowerBound(const std::string& key) const {
   size_t lo = 0, hi = entries_.size();
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
-    if (stringEntryKey(entries_[mid]) < key) lo = mid + 1;
-    else hi = mid;
+    if (stringEntryKey(entries_[mid]) < key)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -92,8 +94,10 @@ std::string caretToEditor(const std::string& text) {
       continue;
     }
     const char next = text[i + 1];
-    if (next == 'M' || next == 'm') out += '\r';
-    else if (next == 'J' || next == 'j') out += '\n';
+    if (next == 'M' || next == 'm')
+      out += '\r';
+    else if (next == 'J' || next == 'j')
+      out += '\n';
     else {
       // Another pair stays as it is, both characters.
       out += '^';
@@ -109,9 +113,12 @@ std::string editorToCaret(const std::string& text) {
   out.reserve(text.size());
   for (char c : text) {
     if (c == '\0') continue;
-    if (c == '\r') out += "^m";
-    else if (c == '\n') out += "^j";
-    else out += c;
+    if (c == '\r')
+      out += "^m";
+    else if (c == '\n')
+      out += "^j";
+    else
+      out += c;
   }
   return out;
 }

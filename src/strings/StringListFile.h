@@ -28,7 +28,7 @@ enum class StringListStatus { ok, missing, unreadable };
 struct StringListLoad {
   TStringEntryList list;
   StringListStatus status = StringListStatus::missing;
-  std::string reason;                      // why the file could not be read
+  std::string reason;                       // why the file could not be read
   std::vector<StringListProblem> problems;  // entries left out or cut
   bool damaged() const { return status == StringListStatus::unreadable || !problems.empty(); }
 };
@@ -42,7 +42,7 @@ std::string stringListText(const TStringEntryList& list);
 
 struct StringListSave {
   bool ok = true;
-  std::string file;    // the file that failed
+  std::string file;  // the file that failed
   std::string reason;
 };
 // Copies the old list to string.bak beside it, then writes the list through

@@ -16,7 +16,10 @@ inline constexpr const char* kStringsCompiled = " entries compiled.";
 inline constexpr const char* kEntryTextEmpty = "The text of the entry is empty.";
 inline constexpr const char* kEntryIdInUse = "Another entry has this ID.";
 inline constexpr const char* kEntryConstantInUse = "Another entry has this constant.";
-inline constexpr const char* kStringColumnHeading = " ID  \xB3" "Constant  \xB3" "Text";
+inline constexpr const char* kStringColumnHeading =
+    " ID  \xB3"
+    "Constant  \xB3"
+    "Text";
 inline constexpr const char* kStringCountCaption = "items";  // five columns
 
 // string.lst.
@@ -35,7 +38,8 @@ inline constexpr const char* kListCloseAnyway = "Close the window anyway\rand lo
 // The compile.
 inline constexpr const char* kSpaceTooLarge = "the texts need more than 65535 bytes of string space";
 inline constexpr const char* kNoFreeId = "no free id is left for the entries with id 0";
-inline constexpr const char* kIdShadowed = "uses an id given to an earlier text: the program finds only the earlier one";
+inline constexpr const char* kIdShadowed =
+    "uses an id given to an earlier text: the program finds only the earlier one";
 inline constexpr const char* kResNotWritten = "string.res was not written: ";
 inline constexpr const char* kPasNotWritten = "string.pas was not written: ";
 inline constexpr const char* kNotCopied = "not copied: ";

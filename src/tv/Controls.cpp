@@ -24,12 +24,15 @@ void TButton::draw() { drawState(down_); }
 
 void TButton::drawState(bool down) {
     uint16_t cButton;
-    if (state & sfDisabled) cButton = getColor(0x0404);
+    if (state & sfDisabled)
+        cButton = getColor(0x0404);
     else {
         cButton = getColor(0x0501);
         if (state & sfActive) {
-            if (state & sfSelected) cButton = getColor(0x0703);
-            else if (amDefault) cButton = getColor(0x0602);
+            if (state & sfSelected)
+                cButton = getColor(0x0703);
+            else if (amDefault)
+                cButton = getColor(0x0602);
         }
     }
     uint8_t cShadow = mapColor(8);
@@ -76,15 +79,20 @@ void TButton::makeDefault(bool enable) {
 
 void TButton::press() {
     message(owner, evBroadcast, cmRecordHistory, nullptr);
-    if (flags & bfBroadcast) message(owner, evBroadcast, command, this);
-    else putEvent(TEvent::command(command, this));
+    if (flags & bfBroadcast)
+        message(owner, evBroadcast, command, this);
+    else
+        putEvent(TEvent::command(command, this));
 }
 
 void TButton::handleEvent(TEvent& event) {
     TRect clickRect = getExtent();
     clickRect.b.x--;
     if (event.what == evMouseDown) {
-        if (state & sfDisabled) { clearEvent(event); return; }
+        if (state & sfDisabled) {
+            clearEvent(event);
+            return;
+        }
         TView::handleEvent(event);
         if (event.what == evNothing && !(options & ofFirstClick)) return;
         bool in = true;
@@ -93,7 +101,11 @@ void TButton::handleEvent(TEvent& event) {
         TEvent e = event;
         while (mouseEvent(e, evMouseMove | evMouseAuto)) {
             bool d = clickRect.contains(makeLocal(e.mouse.where));
-            if (d != in) { in = d; down_ = d; drawView(); }
+            if (d != in) {
+                in = d;
+                down_ = d;
+                drawView();
+            }
         }
         in = clickRect.contains(makeLocal(e.mouse.where));
         down_ = false;
@@ -166,7 +178,10 @@ std::vector<std::string> TStaticText::formatLines(const std::string& s, int widt
         if (para.empty()) lines.push_back("");
         while (p < para.size()) {
             size_t len = para.size() - p;
-            if (static_cast<int>(len) <= width) { lines.push_back(para.substr(p)); break; }
+            if (static_cast<int>(len) <= width) {
+                lines.push_back(para.substr(p));
+                break;
+            }
             size_t brk = para.rfind(' ', p + width);
             if (brk == std::string::npos || brk < p || brk == p) {
                 lines.push_back(para.substr(p, width));
@@ -219,9 +234,12 @@ const TPalette& TLabel::getPalette() const {
 
 void TLabel::draw() {
     uint16_t color;
-    if (link && (link->state & sfDisabled)) color = getColor(0x0505);
-    else if (light) color = getColor(0x0402);
-    else color = getColor(0x0301);
+    if (link && (link->state & sfDisabled))
+        color = getColor(0x0505);
+    else if (light)
+        color = getColor(0x0402);
+    else
+        color = getColor(0x0301);
     TDrawBuffer b;
     b.moveChar(0, ' ', color & 0xFF, size.x);
     b.moveCStr(1, text, color);
@@ -251,7 +269,8 @@ void TLabel::handleEvent(TEvent& event) {
 
 // ---- TCluster --------------------------------------------------------------
 
-TCluster::TCluster(const TRect& bounds, std::vector<std::string> aStrings) : TView(bounds), strings(std::move(aStrings)) {
+TCluster::TCluster(const TRect& bounds, std::vector<std::string> aStrings)
+    : TView(bounds), strings(std::move(aStrings)) {
     options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     setCursor(2, 0);
     showCursor();
@@ -268,12 +287,16 @@ bool TCluster::buttonState(int item) const {
 }
 
 void TCluster::setButtonState(uint32_t mask, bool enable) {
-    if (enable) enableMask |= mask;
-    else enableMask &= ~mask;
+    if (enable)
+        enableMask |= mask;
+    else
+        enableMask &= ~mask;
     bool any = false;
     for (int i = 0; i < itemCount(); ++i) any = any || buttonState(i);
-    if (any) options |= ofSelectable;
-    else options &= ~ofSelectable;
+    if (any)
+        options |= ofSelectable;
+    else
+        options &= ~ofSelectable;
     if (!buttonState(sel)) moveSel(sel, 1);
     drawView();
 }
@@ -320,8 +343,10 @@ void TCluster::drawBox(const std::string& icon, char marker) {
         TPoint p = itemPos(i);
         if (p.y >= nrows) continue;
         uint16_t c = cNorm;
-        if (!buttonState(i)) c = cDis;
-        else if (i == sel && (state & sfFocused)) c = cSel;
+        if (!buttonState(i))
+            c = cDis;
+        else if (i == sel && (state & sfFocused))
+            c = cSel;
         rows[p.y].moveStr(p.x, icon, c & 0xFF);
         if (mark(i)) rows[p.y].putChar(p.x + 2, marker);
         rows[p.y].moveCStr(p.x + 5, strings[i], c);
@@ -410,7 +435,9 @@ void TCluster::handleEvent(TEvent& event) {
 void TCluster::draw() {}
 
 bool TCheckBoxes::mark(int item) { return item < 32 && ((value >> item) & 1); }
-void TCheckBoxes::press(int item) { if (item < 32) value ^= (1u << item); }
+void TCheckBoxes::press(int item) {
+    if (item < 32) value ^= (1u << item);
+}
 void TCheckBoxes::draw() { drawBox(" [ ] ", 'X'); }
 
 bool TRadioButtons::mark(int item) { return value == static_cast<uint32_t>(item); }
@@ -627,17 +654,28 @@ void TInputLine::handleEvent(TEvent& event) {
     } else {
         switch (k) {
         case kbBack:
-            if (selStart < selEnd) deleteSelect();
-            else if (curPos > 0) { data.erase(curPos - 1, 1); --curPos; selStart = selEnd = curPos; }
+            if (selStart < selEnd)
+                deleteSelect();
+            else if (curPos > 0) {
+                data.erase(curPos - 1, 1);
+                --curPos;
+                selStart = selEnd = curPos;
+            }
             checkValid(true);
             break;
         case kbDel:
-            if (selStart < selEnd) deleteSelect();
-            else if (curPos < static_cast<int>(data.size())) data.erase(curPos, 1);
+            if (selStart < selEnd)
+                deleteSelect();
+            else if (curPos < static_cast<int>(data.size()))
+                data.erase(curPos, 1);
             checkValid(true);
             break;
         case kbIns: setState(sfCursorIns, !(state & sfCursorIns)); break;
-        case kbCtrlY: data.clear(); curPos = 0; selStart = selEnd = 0; break;
+        case kbCtrlY:
+            data.clear();
+            curPos = 0;
+            selStart = selEnd = 0;
+            break;
         default: {
             uint8_t ch = event.keyDown.charCode();
             // Plain characters only: Ctrl codes and keys without a character pass on.

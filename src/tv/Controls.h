@@ -72,12 +72,15 @@ public:
     virtual bool mark(int item) = 0;
     virtual void press(int item) = 0;
     virtual void movedTo(int) {}
-    bool buttonState(int item) const;       // item enabled?
+    bool buttonState(int item) const;  // item enabled?
     void setButtonState(uint32_t mask, bool enable);
     // Help context of each item, used while that item has the focus (0 = the cluster's).
     void setItemHelpCtx(std::vector<uint16_t> contexts) { itemHelp_ = std::move(contexts); }
     int itemCount() const { return static_cast<int>(strings.size()); }
-    void setValue(uint32_t v) { value = v; drawView(); }
+    void setValue(uint32_t v) {
+        value = v;
+        drawView();
+    }
 
     uint32_t value = 0;
     int sel = 0;
@@ -117,11 +120,24 @@ class TValidator {
 public:
     virtual ~TValidator() = default;
     // May a character sequence be typed (checked while typing)?
-    virtual bool isValidInput(std::string& s, bool suppressFill) { (void)s; (void)suppressFill; return true; }
+    virtual bool isValidInput(std::string& s, bool suppressFill) {
+        (void)s;
+        (void)suppressFill;
+        return true;
+    }
     // Is the whole text acceptable (checked when the dialog closes)?
-    virtual bool isValid(const std::string& s) { (void)s; return true; }
+    virtual bool isValid(const std::string& s) {
+        (void)s;
+        return true;
+    }
     virtual void error() {}
-    bool validate(const std::string& s) { if (!isValid(s)) { error(); return false; } return true; }
+    bool validate(const std::string& s) {
+        if (!isValid(s)) {
+            error();
+            return false;
+        }
+        return true;
+    }
 };
 
 // Accepts only the characters of a set.

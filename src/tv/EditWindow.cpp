@@ -22,15 +22,20 @@ TEditWindow::TEditWindow(const TRect& bounds, const std::string& fileName, int n
 }
 
 void TEditWindow::close() {
-    if (editor && editor->isClipboard()) hide();
-    else TWindow::close();
+    if (editor && editor->isClipboard())
+        hide();
+    else
+        TWindow::close();
 }
 
 std::string TEditWindow::getTitle(int maxSize) const {
     std::string t;
-    if (editor && editor->isClipboard()) t = "Clipboard";
-    else if (!editor || editor->fileName.empty()) t = "Untitled";
-    else t = editor->fileName;
+    if (editor && editor->isClipboard())
+        t = "Clipboard";
+    else if (!editor || editor->fileName.empty())
+        t = "Untitled";
+    else
+        t = editor->fileName;
     if (maxSize >= 0 && static_cast<int>(t.size()) > maxSize) t = t.substr(0, maxSize);
     return t;
 }

@@ -74,8 +74,8 @@ void TEditor::changeBounds(const TRect& bounds) {
 void TEditor::setState(uint16_t aState, bool enable) {
     TView::setState(aState, enable);
     if (aState & sfActive) {
-        for (TView* v : {static_cast<TView*>(hScrollBar), static_cast<TView*>(vScrollBar),
-                         static_cast<TView*>(indicator)})
+        for (TView* v :
+             {static_cast<TView*>(hScrollBar), static_cast<TView*>(vScrollBar), static_cast<TView*>(indicator)})
             if (v) v->setState(sfVisible, enable);
         updateCommands();
     }
@@ -88,8 +88,10 @@ void TEditor::disableEditorCommands() {
 namespace {
 // Enabled only while the editor is active, as the framework's editors do.
 void setCmdState(const TView* v, uint16_t command, bool enable) {
-    if (enable && (v->state & sfActive)) TView::enableCommand(command);
-    else TView::disableCommand(command);
+    if (enable && (v->state & sfActive))
+        TView::enableCommand(command);
+    else
+        TView::disableCommand(command);
 }
 }  // namespace
 
@@ -408,8 +410,10 @@ void TEditor::setCurPtr(uint32_t p, uint8_t selectMode) {
     p = normalize(p);
     if (selectMode & smExtend) {
         uint32_t anchor = curPtr;
-        if (hasSelection() && curPtr == selStart) anchor = selEnd;
-        else if (hasSelection() && curPtr == selEnd) anchor = selStart;
+        if (hasSelection() && curPtr == selStart)
+            anchor = selEnd;
+        else if (hasSelection() && curPtr == selEnd)
+            anchor = selStart;
         blockMarked = false;
         selStart = std::min(anchor, p);
         selEnd = std::max(anchor, p);
@@ -489,12 +493,16 @@ void TEditor::doUpdate() {
         limit = {widest + 1, lines};
     }
     curPos = position(curPtr);
-    if (cursorMoved_ || textChanged_) trackCursor(centerCursor_);
-    else scrollTo(delta.x, delta.y);
+    if (cursorMoved_ || textChanged_)
+        trackCursor(centerCursor_);
+    else
+        scrollTo(delta.x, delta.y);
     textChanged_ = cursorMoved_ = centerCursor_ = false;
     if (indicator) indicator->setValue(curPos, modified);
-    if (overwrite) blockCursor();
-    else normalCursor();
+    if (overwrite)
+        blockCursor();
+    else
+        normalCursor();
     if (state & sfActive) updateCommands();
     drawView();
 }
@@ -628,14 +636,20 @@ void TEditor::newLine() {
 }
 
 void TEditor::deleteLeft(bool word) {
-    if (!blockMarked && hasSelection()) { deleteSelect(); return; }
+    if (!blockMarked && hasSelection()) {
+        deleteSelect();
+        return;
+    }
     uint32_t from = word ? prevWord(curPtr) : prevChar(curPtr);
     if (from < curPtr) replaceRange(from, curPtr, std::string(), true);
     if (!blockMarked) selStart = selEnd = curPtr;
 }
 
 void TEditor::deleteRight(bool word) {
-    if (!blockMarked && hasSelection()) { deleteSelect(); return; }
+    if (!blockMarked && hasSelection()) {
+        deleteSelect();
+        return;
+    }
     uint32_t to = word ? nextWord(curPtr) : nextChar(curPtr);
     if (to > curPtr) replaceRange(curPtr, to, std::string(), true);
     if (!blockMarked) selStart = selEnd = curPtr;
@@ -728,7 +742,8 @@ bool TEditor::clipCopy() {
     if (!hasSelection() || !clipboard || isClipboard()) return false;
     std::string clip = selectedText();
     // A full clipboard starts afresh rather than refusing the copy.
-    if (static_cast<uint64_t>(clipboard->bufLen) + clip.size() > clipboard->maxBufSize) clipboard->setText(std::string());
+    if (static_cast<uint64_t>(clipboard->bufLen) + clip.size() > clipboard->maxBufSize)
+        clipboard->setText(std::string());
     bool ok = clipboard->insertText(clip, true);
     if (!lockCount) doUpdate();
     return ok;
@@ -865,8 +880,12 @@ bool TEditor::handleChord(int prefix, uint8_t key) {
     case 'D': setCurPtr(lineEnd(curPtr), 0); return true;
     case 'R': setCurPtr(0, 0); return true;
     case 'C': setCurPtr(bufLen, 0); return true;
-    case 'B': if (hasSelection()) setCurPtr(selStart, 0); return true;
-    case 'K': if (hasSelection()) setCurPtr(selEnd, 0); return true;
+    case 'B':
+        if (hasSelection()) setCurPtr(selStart, 0);
+        return true;
+    case 'K':
+        if (hasSelection()) setCurPtr(selEnd, 0);
+        return true;
     default: return false;
     }
 }
@@ -880,8 +899,10 @@ bool TEditor::handleKey(TEvent& event) {
         keyState_ = 0;
         // The second key counts as its letter, typed with Ctrl or without.
         uint8_t k = 0;
-        if (ch >= 1 && ch <= 26) k = static_cast<uint8_t>('A' + ch - 1);
-        else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) k = static_cast<uint8_t>(ch & ~0x20);
+        if (ch >= 1 && ch <= 26)
+            k = static_cast<uint8_t>('A' + ch - 1);
+        else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
+            k = static_cast<uint8_t>(ch & ~0x20);
         if (k) {
             handleChord(prefix, k);
             return true;
@@ -898,36 +919,44 @@ bool TEditor::handleKey(TEvent& event) {
     switch (code) {
     case kbCtrlK: keyState_ = 'K'; return true;
     case kbCtrlQ: keyState_ = 'Q'; return true;
-    case kbLeft: case kbCtrlS: return move(prevChar(curPtr));
-    case kbRight: case kbCtrlD: return move(nextChar(curPtr));
-    case kbCtrlLeft: case kbCtrlA: return move(prevWord(curPtr));
-    case kbCtrlRight: case kbCtrlF: return move(nextWord(curPtr));
+    case kbLeft:
+    case kbCtrlS: return move(prevChar(curPtr));
+    case kbRight:
+    case kbCtrlD: return move(nextChar(curPtr));
+    case kbCtrlLeft:
+    case kbCtrlA: return move(prevWord(curPtr));
+    case kbCtrlRight:
+    case kbCtrlF: return move(nextWord(curPtr));
     case kbHome: return move(lineStart(curPtr));
     case kbEnd: return move(lineEnd(curPtr));
-    case kbUp: case kbCtrlE: return move(lineMove(curPtr, -1));
-    case kbDown: case kbCtrlX: return move(lineMove(curPtr, 1));
-    case kbPgUp: case kbCtrlR:
-        scrollTo(delta.x, delta.y - page);
-        return move(lineMove(curPtr, -page));
-    case kbPgDn: case kbCtrlC:
-        scrollTo(delta.x, delta.y + page);
-        return move(lineMove(curPtr, page));
+    case kbUp:
+    case kbCtrlE: return move(lineMove(curPtr, -1));
+    case kbDown:
+    case kbCtrlX: return move(lineMove(curPtr, 1));
+    case kbPgUp:
+    case kbCtrlR: scrollTo(delta.x, delta.y - page); return move(lineMove(curPtr, -page));
+    case kbPgDn:
+    case kbCtrlC: scrollTo(delta.x, delta.y + page); return move(lineMove(curPtr, page));
     case kbCtrlPgUp: return move(0);
     case kbCtrlPgDn: return move(bufLen);
     case kbCtrlHome: return move(charPtr(lineOffset(delta.y), curPos.x));
-    case kbCtrlEnd:
-        return move(charPtr(lineOffset(std::min(delta.y + size.y - 1, limit.y - 1)), curPos.x));
-    case kbBack: case kbCtrlH: deleteLeft(false); return true;
+    case kbCtrlEnd: return move(charPtr(lineOffset(std::min(delta.y + size.y - 1, limit.y - 1)), curPos.x));
+    case kbBack:
+    case kbCtrlH: deleteLeft(false); return true;
     case kbCtrlBack: deleteLeft(true); return true;
-    case kbDel: case kbCtrlG: deleteRight(false); return true;
+    case kbDel:
+    case kbCtrlG: deleteRight(false); return true;
     case kbCtrlT: deleteRight(true); return true;
-    case kbIns: case kbCtrlV: toggleInsMode(); return true;
+    case kbIns:
+    case kbCtrlV: toggleInsMode(); return true;
     case kbCtrlO: toggleAutoIndent(); return true;
     case kbCtrlY: deleteLine(); return true;
     case kbCtrlU: undo(); return true;
     case kbCtrlL: doSearchReplace(); return true;
-    case kbEnter: case kbCtrlM: newLine(); return true;
-    case kbTab: case kbCtrlI: insertChar('\t'); return true;
+    case kbEnter:
+    case kbCtrlM: newLine(); return true;
+    case kbTab:
+    case kbCtrlI: insertChar('\t'); return true;
     case kbCtrlIns: clipCopy(); return true;
     case kbShiftIns: clipPaste(); return true;
     case kbShiftDel: clipCut(); return true;
@@ -955,11 +984,15 @@ void TEditor::mouseTrack(TEvent& event) {
     bool extend = event.mouse.controlKeyState & kbShift;
     closeUndoGroup();
     uint32_t anchor = curPtr;
-    if (extend && hasSelection() && curPtr == selStart) anchor = selEnd;
-    else if (extend && hasSelection() && curPtr == selEnd) anchor = selStart;
+    if (extend && hasSelection() && curPtr == selStart)
+        anchor = selEnd;
+    else if (extend && hasSelection() && curPtr == selEnd)
+        anchor = selStart;
     if (!extend) anchor = p;
-    if (extend) setCurPtr(p, smExtend);
-    else setCurPtr(p, 0);
+    if (extend)
+        setCurPtr(p, smExtend);
+    else
+        setCurPtr(p, 0);
     doUpdate();
     while (mouseEvent(event, evMouseMove | evMouseAuto)) {
         TPoint m = makeLocal(event.mouse.where);
@@ -1045,7 +1078,8 @@ std::string backupName(const std::string& fileName) {
     return dir + parts.name + ".bak";
 }
 
-TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* h, TScrollBar* v, TIndicator* ind, const std::string& aFileName)
+TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* h, TScrollBar* v, TIndicator* ind,
+                         const std::string& aFileName)
     : TEditor(bounds, h, v, ind, 0), fileName(aFileName) {
     if (!fileName.empty()) isValid = loadFile();
 }
@@ -1120,8 +1154,10 @@ void TFileEditor::updateCommands() {
 void TFileEditor::handleEvent(TEvent& event) {
     TEditor::handleEvent(event);
     if (event.what == evCommand && (event.message.command == cmSave || event.message.command == cmSaveAs)) {
-        if (event.message.command == cmSave) save();
-        else saveAs();
+        if (event.message.command == cmSave)
+            save();
+        else
+            saveAs();
         clearEvent(event);
     }
 }

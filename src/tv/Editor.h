@@ -21,15 +21,27 @@ namespace tv {
 
 // Editor commands.
 enum : uint16_t {
-    cmSave = 80, cmSaveAs = 81, cmFind = 82, cmReplace = 83, cmSearchAgain = 84,
+    cmSave = 80,
+    cmSaveAs = 81,
+    cmFind = 82,
+    cmReplace = 83,
+    cmSearchAgain = 84,
     // Broadcast to a window when its editor's file name changed.
     cmUpdateTitle = 63,
 };
 
 // Kinds of editor dialogs.
 enum : int {
-    edOutOfMemory = 0, edReadError = 1, edWriteError = 2, edCreateError = 3, edSaveModify = 4,
-    edSaveUntitled = 5, edSaveAs = 6, edFind = 7, edSearchFailed = 8, edReplace = 9,
+    edOutOfMemory = 0,
+    edReadError = 1,
+    edWriteError = 2,
+    edCreateError = 3,
+    edSaveModify = 4,
+    edSaveUntitled = 5,
+    edSaveAs = 6,
+    edFind = 7,
+    edSearchFailed = 8,
+    edReplace = 9,
     edReplacePrompt = 10,
 };
 
@@ -105,9 +117,9 @@ public:
     uint32_t lineMove(uint32_t p, int count) const;  // same column, count lines down (or up)
     int charPos(uint32_t p, uint32_t target) const;  // column of target in p's line
     uint32_t charPtr(uint32_t p, int target) const;  // offset of column target in p's line
-    int lineEndLen(uint32_t p) const;                 // at a line end: 2 for CR LF, 1 for CR or LF; else 0
-    uint32_t lineOffset(int line) const;              // start of a line (0 = first), clamped to the last
-    int lineNumber(uint32_t p) const;                 // line (0 = first) holding p
+    int lineEndLen(uint32_t p) const;                // at a line end: 2 for CR LF, 1 for CR or LF; else 0
+    uint32_t lineOffset(int line) const;             // start of a line (0 = first), clamped to the last
+    int lineNumber(uint32_t p) const;                // line (0 = first) holding p
     TPoint position(uint32_t p) const { return {charPos(lineStart(p), p), lineNumber(p)}; }
     uint32_t getMousePtr(TPoint globalWhere) const;
 
@@ -240,9 +252,9 @@ protected:
 
 private:
     struct UndoGroup {
-        uint32_t start = 0;      // where the group's inserted text begins
-        uint32_t insCount = 0;   // bytes inserted there
-        std::string deleted;     // bytes the group removed from that place
+        uint32_t start = 0;     // where the group's inserted text begins
+        uint32_t insCount = 0;  // bytes inserted there
+        std::string deleted;    // bytes the group removed from that place
     };
     void recordEdit(uint32_t from, uint32_t to, const std::string& removed, uint32_t inserted);
     std::vector<char> buf_;
@@ -256,8 +268,7 @@ private:
 // control as everywhere in a dialog.
 class TMemo : public TEditor {
 public:
-    TMemo(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, TIndicator* indicator,
-          uint32_t bufSize);
+    TMemo(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, TIndicator* indicator, uint32_t bufSize);
     const TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;
     void setData(const std::string& s) { setText(s); }

@@ -95,18 +95,28 @@ uint16_t defEditorDialog(int, void*) { return cmCancel; }
 uint16_t stdEditorDialog(int kind, void* info) {
     if (!TProgram::application || !TProgram::deskTop) return cmCancel;
     switch (kind) {
-    case edOutOfMemory:
-        return messageBox("\x03Not enough memory for this operation.", mfError | mfOKButton);
+    case edOutOfMemory: return messageBox("\x03Not enough memory for this operation.", mfError | mfOKButton);
     case edReadError:
-        return messageBox("\x03" "Error reading file " + fileNameOf(info) + ".", mfError | mfOKButton);
+        return messageBox(
+            "\x03"
+            "Error reading file " +
+                fileNameOf(info) + ".",
+            mfError | mfOKButton);
     case edWriteError:
-        return messageBox("\x03" "Error writing file " + fileNameOf(info) + ".", mfError | mfOKButton);
+        return messageBox(
+            "\x03"
+            "Error writing file " +
+                fileNameOf(info) + ".",
+            mfError | mfOKButton);
     case edCreateError:
-        return messageBox("\x03" "Error creating file " + fileNameOf(info) + ".", mfError | mfOKButton);
+        return messageBox(
+            "\x03"
+            "Error creating file " +
+                fileNameOf(info) + ".",
+            mfError | mfOKButton);
     case edSaveModify:
         return messageBox("\x03" + fileNameOf(info) + " has been modified. Save?", mfInformation | mfYesNoCancel);
-    case edSaveUntitled:
-        return messageBox("\x03Save untitled file?", mfInformation | mfYesNoCancel);
+    case edSaveUntitled: return messageBox("\x03Save untitled file?", mfInformation | mfYesNoCancel);
     case edSaveAs: {
         if (!info) return cmCancel;
         auto& name = *static_cast<std::string*>(info);
@@ -115,16 +125,12 @@ uint16_t stdEditorDialog(int kind, void* info) {
         name = s;
         return cmOK;
     }
-    case edFind:
-        return info ? findDialog(*static_cast<TFindDialogRec*>(info)) : static_cast<uint16_t>(cmCancel);
-    case edSearchFailed:
-        return messageBox("\x03Search string not found.", mfError | mfOKButton);
+    case edFind: return info ? findDialog(*static_cast<TFindDialogRec*>(info)) : static_cast<uint16_t>(cmCancel);
+    case edSearchFailed: return messageBox("\x03Search string not found.", mfError | mfOKButton);
     case edReplace:
         return info ? replaceDialog(*static_cast<TReplaceDialogRec*>(info)) : static_cast<uint16_t>(cmCancel);
-    case edReplacePrompt:
-        return replacePrompt(info ? *static_cast<const TPoint*>(info) : TPoint{0, 0});
-    default:
-        return cmCancel;
+    case edReplacePrompt: return replacePrompt(info ? *static_cast<const TPoint*>(info) : TPoint{0, 0});
+    default: return cmCancel;
     }
 }
 

@@ -42,9 +42,7 @@ std::string leftCut(const std::string& s, int width) {
 }
 
 // Message box lines are centred.
-std::string centred(const std::string& a, const std::string& b) {
-    return "\x03" + a + "\r\x03" + leftCut(b, 60);
-}
+std::string centred(const std::string& a, const std::string& b) { return "\x03" + a + "\r\x03" + leftCut(b, 60); }
 
 // The first directory of an absolute path that does not exist, so the
 // message names what is wrong rather than everything after it.
@@ -117,8 +115,10 @@ void FileChooser::reload() {
     std::vector<FileEntry> files, dirs;
     for (auto& e : all) {
         if (!showHidden && !e.name.empty() && e.name[0] == '.') continue;
-        if (e.directory) dirs.push_back({std::move(e.name), true, 0, e.modified});
-        else if (quillon::matchMask(mask_, e.name)) files.push_back({std::move(e.name), false, e.size, e.modified});
+        if (e.directory)
+            dirs.push_back({std::move(e.name), true, 0, e.modified});
+        else if (quillon::matchMask(mask_, e.name))
+            files.push_back({std::move(e.name), false, e.size, e.modified});
     }
     auto byName = [](const FileEntry& a, const FileEntry& b) { return lessNoCase(a.name, b.name); };
     std::sort(files.begin(), files.end(), byName);
@@ -206,16 +206,14 @@ FileChooser::Result FileChooser::resolve(const std::string& typed) {
 
 std::string FileChooser::displayName(const FileEntry& e) { return e.directory ? e.name + "/" : e.name; }
 
-std::string FileChooser::inputText(const FileEntry& e) const {
-    return e.directory ? e.name + "/" + mask_ : e.name;
-}
+std::string FileChooser::inputText(const FileEntry& e) const { return e.directory ? e.name + "/" + mask_ : e.name; }
 
 FileChooser::Info FileChooser::info(const FileEntry& e) {
     Info i;
     i.name = displayName(e);
     i.size = e.directory ? "Directory" : std::to_string(e.size);
     if (e.modified.year != 0) {
-        quillon::DateTimeValue v{e.modified.year, e.modified.month, e.modified.day,
+        quillon::DateTimeValue v{e.modified.year, e.modified.month,  e.modified.day,
                                  e.modified.hour, e.modified.minute, e.modified.second};
         i.date = quillon::formatDate("dd.mm.yyyy", v);
         i.time = quillon::formatTime("hh:mm", v);
@@ -252,8 +250,10 @@ void TFileList::refresh(const std::string& focusName) {
     focused = 0;
     topItem = 0;
     setRange(static_cast<int>(chooser_.entries().size()));
-    if (range > 0) focusItem(std::max(0, chooser_.indexOf(focusName)));
-    else message(owner, evBroadcast, cmFileFocused, nullptr);
+    if (range > 0)
+        focusItem(std::max(0, chooser_.indexOf(focusName)));
+    else
+        message(owner, evBroadcast, cmFileFocused, nullptr);
     drawView();
 }
 
@@ -353,7 +353,11 @@ TFileDialog::TFileDialog(const std::string& wildCard, const std::string& aTitle,
     std::string filesCaption = hotKey(inputName) == 'F' ? "F~i~les" : "~F~iles";
     insert(new TLabel(TRect(2, 5, 3 + cstrlen(filesCaption), 6), filesCaption, list_));
 
-    struct Choice { uint16_t flag; const std::string* caption; uint16_t command; };
+    struct Choice {
+        uint16_t flag;
+        const std::string* caption;
+        uint16_t command;
+    };
     const Choice choices[] = {
         {fdOpenButton, &captions.open, cmFileOpen},
         {fdOKButton, &captions.ok, cmOK},
@@ -402,16 +406,12 @@ bool TFileDialog::valid(uint16_t command) {
         // one too long for the input line could not be recalled whole.
         if (historyId_ != 0 && static_cast<int>(r.path.size()) <= input_->maxLen) historyAdd(historyId_, r.path);
         return true;
-    case FileChooser::Result::Listed:
-        listed(r.focus);
-        return false;
+    case FileChooser::Result::Listed: listed(r.focus); return false;
     case FileChooser::Result::Invalid:
         messageBox(r.message, mfError | mfOKButton);
         input_->select();
         return false;
-    case FileChooser::Result::Nothing:
-        input_->select();
-        return false;
+    case FileChooser::Result::Nothing: input_->select(); return false;
     }
     return false;
 }

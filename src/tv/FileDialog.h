@@ -101,8 +101,8 @@ class TFileDialog : public TDialog {
 public:
     // wildCard is the mask ("*.hlp", also with a directory before it),
     // inputName the caption of the input line's label, options the fd* bits.
-    TFileDialog(const std::string& wildCard, const std::string& title, const std::string& inputName,
-                uint16_t options, int historyId);
+    TFileDialog(const std::string& wildCard, const std::string& title, const std::string& inputName, uint16_t options,
+                int historyId);
     void handleEvent(TEvent& event) override;
     bool valid(uint16_t command) override;
     // The full path of the chosen file; empty until one is chosen.

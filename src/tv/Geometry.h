@@ -13,8 +13,16 @@ struct TPoint {
 
     constexpr TPoint() = default;
     constexpr TPoint(int ax, int ay) : x(ax), y(ay) {}
-    constexpr TPoint& operator+=(TPoint o) { x += o.x; y += o.y; return *this; }
-    constexpr TPoint& operator-=(TPoint o) { x -= o.x; y -= o.y; return *this; }
+    constexpr TPoint& operator+=(TPoint o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr TPoint& operator-=(TPoint o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     friend constexpr TPoint operator+(TPoint a, TPoint b) { return {a.x + b.x, a.y + b.y}; }
     friend constexpr TPoint operator-(TPoint a, TPoint b) { return {a.x - b.x, a.y - b.y}; }
     friend constexpr bool operator==(TPoint a, TPoint b) = default;
@@ -28,16 +36,32 @@ struct TRect {
     constexpr TRect(int ax, int ay, int bx, int by) : a(ax, ay), b(bx, by) {}
     constexpr TRect(TPoint p1, TPoint p2) : a(p1), b(p2) {}
 
-    constexpr TRect& move(int dx, int dy) { a.x += dx; a.y += dy; b.x += dx; b.y += dy; return *this; }
-    constexpr TRect& grow(int dx, int dy) { a.x -= dx; a.y -= dy; b.x += dx; b.y += dy; return *this; }
+    constexpr TRect& move(int dx, int dy) {
+        a.x += dx;
+        a.y += dy;
+        b.x += dx;
+        b.y += dy;
+        return *this;
+    }
+    constexpr TRect& grow(int dx, int dy) {
+        a.x -= dx;
+        a.y -= dy;
+        b.x += dx;
+        b.y += dy;
+        return *this;
+    }
     constexpr TRect& intersect(const TRect& r) {
-        a.x = std::max(a.x, r.a.x); a.y = std::max(a.y, r.a.y);
-        b.x = std::min(b.x, r.b.x); b.y = std::min(b.y, r.b.y);
+        a.x = std::max(a.x, r.a.x);
+        a.y = std::max(a.y, r.a.y);
+        b.x = std::min(b.x, r.b.x);
+        b.y = std::min(b.y, r.b.y);
         return *this;
     }
     constexpr TRect& Union(const TRect& r) {
-        a.x = std::min(a.x, r.a.x); a.y = std::min(a.y, r.a.y);
-        b.x = std::max(b.x, r.b.x); b.y = std::max(b.y, r.b.y);
+        a.x = std::min(a.x, r.a.x);
+        a.y = std::min(a.y, r.a.y);
+        b.x = std::max(b.x, r.b.x);
+        b.y = std::max(b.y, r.b.y);
         return *this;
     }
     constexpr bool contains(TPoint p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }

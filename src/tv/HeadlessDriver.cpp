@@ -13,12 +13,8 @@ bool HeadlessDriver::pollEvent(TEvent& e) {
             idleWaits_ = 0;
             e = s.event;
             return true;
-        case Step::Advance:
-            ticks_ += s.ticks;
-            break;
-        case Step::Call:
-            s.fn();
-            break;
+        case Step::Advance: ticks_ += s.ticks; break;
+        case Step::Call: s.fn(); break;
         }
     }
     return false;
@@ -36,7 +32,8 @@ void HeadlessDriver::wait(int) {
 
 void HeadlessDriver::flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
     ++flushes_;
-    if (shown_.width() != screen.width() || shown_.height() != screen.height()) shown_.resize(screen.width(), screen.height());
+    if (shown_.width() != screen.width() || shown_.height() != screen.height())
+        shown_.resize(screen.width(), screen.height());
     changed_ = 0;
     for (int y = 0; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x)

@@ -31,7 +31,7 @@ public:
 
     // Script.
     void key(uint16_t keyCode, uint16_t shift = 0);
-    void keys(const std::string& text);     // each character as a key
+    void keys(const std::string& text);  // each character as a key
     void command(uint16_t cmd);
     void mouseDown(TPoint where, uint8_t buttons = mbLeftButton);
     void mouseUp(TPoint where, uint8_t buttons = 0);
@@ -39,8 +39,8 @@ public:
     void click(TPoint where, uint8_t buttons = mbLeftButton);  // down and up
     void wheel(TPoint where, int8_t direction);
     void event(const TEvent& e);
-    void advance(uint32_t ticks);          // the clock moves when this step is reached
-    void call(std::function<void()> f);    // runs when this step is reached
+    void advance(uint32_t ticks);        // the clock moves when this step is reached
+    void call(std::function<void()> f);  // runs when this step is reached
     bool scriptEmpty() const { return script_.empty(); }
 
     void setSize(int width, int height) { size_ = {width, height}; }
@@ -50,8 +50,8 @@ public:
 
     // Screen as last flushed.
     const TScreenCell& cell(int x, int y) const { return shown_.at(x, y); }
-    std::string line(int y) const;                 // characters of a row
-    std::string text(int x, int y, int w) const;   // part of a row
+    std::string line(int y) const;                // characters of a row
+    std::string text(int x, int y, int w) const;  // part of a row
     uint8_t attr(int x, int y) const { return cell(x, y).attr; }
     TPoint cursor() const { return cursor_; }
     bool cursorVisible() const { return cursorVisible_; }

@@ -10,9 +10,32 @@ namespace {
 
 // Keys without a character, as the decoder names them internally.
 enum Special {
-    kUp = 1, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-    kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-    kTab, kEnter, kBack, kEsc,
+    kUp = 1,
+    kDown,
+    kLeft,
+    kRight,
+    kHome,
+    kEnd,
+    kPgUp,
+    kPgDn,
+    kIns,
+    kDel,
+    kF1,
+    kF2,
+    kF3,
+    kF4,
+    kF5,
+    kF6,
+    kF7,
+    kF8,
+    kF9,
+    kF10,
+    kF11,
+    kF12,
+    kTab,
+    kEnter,
+    kBack,
+    kEsc,
 };
 
 uint16_t shiftState(int mods) {
@@ -54,24 +77,42 @@ uint16_t specialCode(int key, int mods) {
 
 int tildeKey(int n) {
     switch (n) {
-    case 1: case 7: return kHome;
+    case 1:
+    case 7: return kHome;
     case 2: return kIns;
     case 3: return kDel;
-    case 4: case 8: return kEnd;
+    case 4:
+    case 8: return kEnd;
     case 5: return kPgUp;
     case 6: return kPgDn;
-    case 11: return kF1; case 12: return kF2; case 13: return kF3; case 14: return kF4; case 15: return kF5;
-    case 17: return kF6; case 18: return kF7; case 19: return kF8; case 20: return kF9; case 21: return kF10;
-    case 23: return kF11; case 24: return kF12;
+    case 11: return kF1;
+    case 12: return kF2;
+    case 13: return kF3;
+    case 14: return kF4;
+    case 15: return kF5;
+    case 17: return kF6;
+    case 18: return kF7;
+    case 19: return kF8;
+    case 20: return kF9;
+    case 21: return kF10;
+    case 23: return kF11;
+    case 24: return kF12;
     default: return 0;
     }
 }
 
 int letterKey(char c) {
     switch (c) {
-    case 'A': return kUp; case 'B': return kDown; case 'C': return kRight; case 'D': return kLeft;
-    case 'H': return kHome; case 'F': return kEnd;
-    case 'P': return kF1; case 'Q': return kF2; case 'R': return kF3; case 'S': return kF4;
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': return kF1;
+    case 'Q': return kF2;
+    case 'R': return kF3;
+    case 'S': return kF4;
     default: return 0;
     }
 }
@@ -121,15 +162,18 @@ void KeyDecoder::pushChar(char32_t u, uint16_t mods) {
     case 13: pushSpecial(kEnter, mods); return;
     case 9: pushSpecial(kTab, mods); return;
     case 27: pushSpecial(kEsc, mods); return;
-    case 127: case 8: pushSpecial(kBack, mods); return;
+    case 127:
+    case 8: pushSpecial(kBack, mods); return;
     default: break;
     }
     if (ctrl && u < 128) {
         char c = static_cast<char>(u);
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         if (c >= 'A' && c <= 'Z') {
-            if (alt) pushKey(getAltCode(c), shift);
-            else pushKey(static_cast<uint16_t>(c - 'A' + 1), shift);
+            if (alt)
+                pushKey(getAltCode(c), shift);
+            else
+                pushKey(static_cast<uint16_t>(c - 'A' + 1), shift);
             return;
         }
         if (c == ' ' && !alt) return;  // Ctrl+Space has no code
@@ -140,8 +184,10 @@ void KeyDecoder::pushChar(char32_t u, uint16_t mods) {
         return;
     }
     if (u < 32) {
-        if (u == 10) pushKey(kbCtrlEnter, kbCtrlShift);  // Ctrl+Enter on many terminals
-        else if (u >= 1 && u <= 26) pushKey(static_cast<uint16_t>(u), kbCtrlShift);
+        if (u == 10)
+            pushKey(kbCtrlEnter, kbCtrlShift);  // Ctrl+Enter on many terminals
+        else if (u >= 1 && u <= 26)
+            pushKey(static_cast<uint16_t>(u), kbCtrlShift);
         return;
     }
     // Codes 1-31 are the Ctrl keys: a typed or pasted glyph of one of them
@@ -269,8 +315,10 @@ int KeyDecoder::decodeEscape(size_t pos) {
             mods = buf_[i] - '1';
             if (++i >= buf_.size()) return 0;
         }
-        if (int k = letterKey(buf_[i])) pushSpecial(k, mods);
-        else if (buf_[i] == 'M') pushSpecial(kEnter, mods);  // keypad Enter
+        if (int k = letterKey(buf_[i]))
+            pushSpecial(k, mods);
+        else if (buf_[i] == 'M')
+            pushSpecial(kEnter, mods);  // keypad Enter
         return static_cast<int>(i + 1 - pos);
     }
     if (c == 0x1b) {
@@ -282,10 +330,14 @@ int KeyDecoder::decodeEscape(size_t pos) {
     int l = utf8Length(c);
     if (pos + 1 + l > buf_.size()) return 0;
     if (l == 1) {
-        if (c == 13) pushSpecial(kEnter, 2);
-        else if (c == 127 || c == 8) pushSpecial(kBack, 2);
-        else if (c >= 1 && c <= 26 && c != 9) pushKey(getAltCode(static_cast<char>('A' + c - 1)), kbAltShift | kbCtrlShift);
-        else pushChar(c, 2);
+        if (c == 13)
+            pushSpecial(kEnter, 2);
+        else if (c == 127 || c == 8)
+            pushSpecial(kBack, 2);
+        else if (c >= 1 && c <= 26 && c != 9)
+            pushKey(getAltCode(static_cast<char>('A' + c - 1)), kbAltShift | kbCtrlShift);
+        else
+            pushChar(c, 2);
     }
     return 1 + l;
 }
@@ -309,10 +361,16 @@ void KeyDecoder::decode() {
             bool ok = true;
             for (int k = 1; k < l; ++k) {
                 unsigned char d = static_cast<unsigned char>(buf_[pos + k]);
-                if ((d & 0xC0) != 0x80) { ok = false; break; }
+                if ((d & 0xC0) != 0x80) {
+                    ok = false;
+                    break;
+                }
                 u = (u << 6) | (d & 0x3F);
             }
-            if (!ok) { ++pos; continue; }
+            if (!ok) {
+                ++pos;
+                continue;
+            }
         } else if (c >= 0x80) {
             ++pos;  // stray continuation byte
             continue;

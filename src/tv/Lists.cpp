@@ -12,8 +12,10 @@ enum { sbArrowLo = 0, sbArrowHi = 1, sbPageLo = 2, sbPageHi = 3, sbIndicator = 4
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
     eventMask |= evMouseAuto | evMouseMove | evMouseWheel;
-    if (vertical()) growMode = gfGrowLoX | gfGrowHiX | gfGrowHiY;
-    else growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+    if (vertical())
+        growMode = gfGrowLoX | gfGrowHiX | gfGrowHiY;
+    else
+        growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
 }
 
 const TPalette& TScrollBar::getPalette() const {
@@ -55,7 +57,11 @@ void TScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArS
     aValue = std::max(aMin, std::min(aValue, aMax));
     bool changed = aValue != value;
     if (aValue != value || aMin != minVal || aMax != maxVal) drawView();
-    value = aValue; minVal = aMin; maxVal = aMax; pgStep = aPgStep; arStep = aArStep;
+    value = aValue;
+    minVal = aMin;
+    maxVal = aMax;
+    pgStep = aPgStep;
+    arStep = aArStep;
     if (changed) message(owner, evBroadcast, cmScrollBarChanged, this);
 }
 
@@ -89,7 +95,9 @@ void TScrollBar::handleEvent(TEvent& event) {
             while (mouseEvent(event, evMouseMove | evMouseAuto)) {
                 TPoint p = makeLocal(event.mouse.where);
                 int pos = std::max(1, std::min((vertical() ? p.y : p.x), len)) - 1;
-                if (len > 1) setValue(minVal + static_cast<int>((static_cast<long>(pos) * (maxVal - minVal) + (len - 1) / 2) / (len - 1)));
+                if (len > 1)
+                    setValue(minVal + static_cast<int>((static_cast<long>(pos) * (maxVal - minVal) + (len - 1) / 2) /
+                                                       (len - 1)));
             }
         } else {
             step(part);
@@ -103,7 +111,10 @@ void TScrollBar::handleEvent(TEvent& event) {
         break;
     }
     case evMouseWheel:
-        if (vertical()) { setValue(value + event.mouse.wheel * 3 * arStep); clearEvent(event); }
+        if (vertical()) {
+            setValue(value + event.mouse.wheel * 3 * arStep);
+            clearEvent(event);
+        }
         break;
     case evKeyDown:
         if (!(state & sfVisible)) break;
@@ -252,12 +263,16 @@ void TListViewer::draw() {
             if (col == numCols - 1) w = size.x - x;
             uint8_t c = cNormal;
             if (item < range) {
-                if (active && item == focused) c = cFocused;
-                else if (isSelected(item)) c = cSelected;
+                if (active && item == focused)
+                    c = cFocused;
+                else if (isSelected(item))
+                    c = cSelected;
                 b.moveChar(x, ' ', c, w);
                 std::string t = getText(item, 255);
-                if (indent < static_cast<int>(t.size())) t = t.substr(indent);
-                else t.clear();
+                if (indent < static_cast<int>(t.size()))
+                    t = t.substr(indent);
+                else
+                    t.clear();
                 b.moveStr(x + 1, t, c, std::max(0, w - 1));
                 if (active && item == focused && range > 0) setCursor(x + 1, row);
             }
@@ -270,7 +285,8 @@ void TListViewer::draw() {
 void TListViewer::focusItem(int item) {
     focused = item;
     int perPage = size.y * numCols;
-    if (item < topItem) topItem = numCols == 1 ? item : item - item % size.y;
+    if (item < topItem)
+        topItem = numCols == 1 ? item : item - item % size.y;
     else if (perPage > 0 && item >= topItem + perPage)
         topItem = numCols == 1 ? item - size.y + 1 : item - item % size.y - (numCols - 1) * size.y;
     topItem = std::max(0, topItem);
@@ -313,8 +329,10 @@ void TListViewer::handleEvent(TEvent& event) {
         // Dragging past the edges scrolls.
         while (mouseEvent(event, evMouseMove | evMouseAuto)) {
             TPoint p = makeLocal(event.mouse.where);
-            if (p.y < 0) focusItemNum(focused - 1);
-            else if (p.y >= size.y) focusItemNum(focused + 1);
+            if (p.y < 0)
+                focusItemNum(focused - 1);
+            else if (p.y >= size.y)
+                focusItemNum(focused + 1);
             else {
                 int it = itemAt(p);
                 if (it >= 0) focusItemNum(it);
@@ -335,8 +353,18 @@ void TListViewer::handleEvent(TEvent& event) {
         switch (event.keyDown.keyCode) {
         case kbUp: n = focused - 1; break;
         case kbDown: n = focused + 1; break;
-        case kbRight: if (numCols > 1) n = focused + size.y; else return; break;
-        case kbLeft: if (numCols > 1) n = focused - size.y; else return; break;
+        case kbRight:
+            if (numCols > 1)
+                n = focused + size.y;
+            else
+                return;
+            break;
+        case kbLeft:
+            if (numCols > 1)
+                n = focused - size.y;
+            else
+                return;
+            break;
         case kbPgDn: n = focused + perPage; break;
         case kbPgUp: n = focused - perPage; break;
         case kbHome: n = topItem; break;

@@ -10,13 +10,19 @@ namespace tv {
 TMenuItem TMenuItem::item(const std::string& name, uint16_t command, uint16_t keyCode, uint16_t helpCtx,
                           const std::string& param) {
     TMenuItem i;
-    i.name = name; i.command = command; i.keyCode = keyCode; i.helpCtx = helpCtx; i.param = param;
+    i.name = name;
+    i.command = command;
+    i.keyCode = keyCode;
+    i.helpCtx = helpCtx;
+    i.param = param;
     return i;
 }
 
 TMenuItem TMenuItem::submenu(const std::string& name, TMenu menu, uint16_t helpCtx, uint16_t keyCode) {
     TMenuItem i;
-    i.name = name; i.helpCtx = helpCtx; i.keyCode = keyCode;
+    i.name = name;
+    i.helpCtx = helpCtx;
+    i.keyCode = keyCode;
     i.subMenu = std::make_shared<TMenu>(std::move(menu));
     return i;
 }
@@ -37,8 +43,10 @@ const TPalette& TMenuView::getPalette() const {
 
 void TMenuView::updateMenu(TMenu& m) {
     for (auto& it : m.items) {
-        if (it.subMenu) updateMenu(*it.subMenu);
-        else if (!it.isSeparator()) it.disabled = !commandEnabled(it.command);
+        if (it.subMenu)
+            updateMenu(*it.subMenu);
+        else if (!it.isSeparator())
+            it.disabled = !commandEnabled(it.command);
     }
 }
 
@@ -113,7 +121,10 @@ uint16_t TMenuView::execute() {
         // true when the item's command ends the menu
         if (i < 0) return false;
         current = i;
-        if (menu->items[i].subMenu) { autoOpen = true; return false; }
+        if (menu->items[i].subMenu) {
+            autoOpen = true;
+            return false;
+        }
         return !menu->items[i].disabled;
     };
     for (;;) {
@@ -149,8 +160,10 @@ uint16_t TMenuView::execute() {
                 } else if (e.what == evMouseMove && e.mouse.buttons) {
                     if (i >= 0 && i != current) {
                         current = i;
-                        if (isBar()) { if (menu->items[i].subMenu) autoOpen = true; }
-                        else autoOpen = menu->items[i].subMenu != nullptr;
+                        if (isBar()) {
+                            if (menu->items[i].subMenu) autoOpen = true;
+                        } else
+                            autoOpen = menu->items[i].subMenu != nullptr;
                     }
                 } else if (e.what == evMouseUp) {
                     if (i >= 0 && i == current && !menu->items[i].subMenu && !menu->items[i].disabled)
@@ -174,8 +187,7 @@ uint16_t TMenuView::execute() {
         uint16_t k = e.keyDown.keyCode;
         bool bar = isBar();
         switch (k) {
-        case kbEsc:
-            return 0;
+        case kbEsc: return 0;
         case kbF10:
             if (parentMenu) exitEvent = e;
             return 0;
@@ -187,12 +199,8 @@ uint16_t TMenuView::execute() {
                 current = firstSelectable(current + (k == kbDown ? 1 : -1), k == kbDown ? 1 : -1);
             }
             continue;
-        case kbHome:
-            current = firstSelectable(0, 1);
-            continue;
-        case kbEnd:
-            current = firstSelectable(n - 1, -1);
-            continue;
+        case kbHome: current = firstSelectable(0, 1); continue;
+        case kbEnd: current = firstSelectable(n - 1, -1); continue;
         case kbLeft:
         case kbRight:
             if (bar) {
@@ -204,21 +212,30 @@ uint16_t TMenuView::execute() {
                 bool toBar = false;
                 for (TMenuView* p = parentMenu; p; p = p->parentMenu) toBar = toBar || p->isBar();
                 if (k == kbLeft && !parentMenu->isBar()) return 0;
-                if (toBar) { exitEvent = e; return 0; }
+                if (toBar) {
+                    exitEvent = e;
+                    return 0;
+                }
             }
             continue;
         case kbEnter:
             if (choose(current)) return menu->items[current].command;
             continue;
-        default:
-            break;
+        default: break;
         }
         char alt = getAltChar(k);
         if (alt) {
-            if (!bar && parentMenu) { exitEvent = e; return 0; }
+            if (!bar && parentMenu) {
+                exitEvent = e;
+                return 0;
+            }
             int i = findHotLetter(alt);
-            if (bar && i >= 0) { current = i; autoOpen = true; }
-            else if (!bar) { if (choose(i)) return menu->items[i].command; }
+            if (bar && i >= 0) {
+                current = i;
+                autoOpen = true;
+            } else if (!bar) {
+                if (choose(i)) return menu->items[i].command;
+            }
             continue;
         }
         uint8_t ch = e.keyDown.charCode();
@@ -315,8 +332,10 @@ void TMenuBar::handleEvent(TEvent& event) {
         }
     } else if (event.what == evMouseDown) {
         int i = itemAt(makeLocal(event.mouse.where));
-        if (i >= 0) run(i, menu->items[i].subMenu != nullptr);
-        else clearEvent(event);
+        if (i >= 0)
+            run(i, menu->items[i].subMenu != nullptr);
+        else
+            clearEvent(event);
     }
 }
 
@@ -376,8 +395,10 @@ void TMenuBox::draw() {
             b.moveChar(0, '\xB3', cFrame, 1);
             b.moveChar(W - 1, '\xB3', cFrame, 1);
             b.moveCStr(2, it.name, c);
-            if (it.subMenu) b.putChar(W - 3, '\x10');
-            else if (!it.param.empty()) b.moveStr(W - 2 - cstrlen(it.param), it.param, c & 0xFF);
+            if (it.subMenu)
+                b.putChar(W - 3, '\x10');
+            else if (!it.param.empty())
+                b.moveStr(W - 2 - cstrlen(it.param), it.param, c & 0xFF);
         }
         writeLine(0, i + 1, W, 1, b);
     }
@@ -390,7 +411,8 @@ void TMenuBox::draw() {
 
 // ---- TMenuPopup ------------------------------------------------------------
 
-TMenuPopup::TMenuPopup(const TRect& bounds, std::shared_ptr<TMenu> aMenu) : TMenuBox(bounds, std::move(aMenu), nullptr) {}
+TMenuPopup::TMenuPopup(const TRect& bounds, std::shared_ptr<TMenu> aMenu)
+    : TMenuBox(bounds, std::move(aMenu), nullptr) {}
 
 void TMenuPopup::handleEvent(TEvent& event) {
     // A local menu binds no keys while closed.
@@ -436,7 +458,10 @@ std::string TStatusLine::hint(uint16_t) { return {}; }
 void TStatusLine::findItems() {
     cur_ = nullptr;
     for (const auto& d : defs)
-        if (helpCtx >= d.min && helpCtx <= d.max) { cur_ = &d; break; }
+        if (helpCtx >= d.min && helpCtx <= d.max) {
+            cur_ = &d;
+            break;
+        }
 }
 
 void TStatusLine::update() {
@@ -496,7 +521,10 @@ void TStatusLine::handleEvent(TEvent& event) {
         TEvent e = event;
         do {
             int i = mouseInView(e.mouse.where) ? itemAt(makeLocal(e.mouse.where)) : -1;
-            if (i != pressed_) { pressed_ = i; drawView(); }
+            if (i != pressed_) {
+                pressed_ = i;
+                drawView();
+            }
         } while (mouseEvent(e, evMouseMove));
         int i = pressed_;
         pressed_ = -1;

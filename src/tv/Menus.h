@@ -12,11 +12,11 @@ namespace tv {
 struct TMenu;
 
 struct TMenuItem {
-    std::string name;       // "~F~ile"; empty for a separator
+    std::string name;  // "~F~ile"; empty for a separator
     uint16_t command = 0;
-    uint16_t keyCode = 0;   // key that runs the command without opening the menu
+    uint16_t keyCode = 0;  // key that runs the command without opening the menu
     uint16_t helpCtx = hcNoContext;
-    std::string param;      // key text shown right-aligned
+    std::string param;  // key text shown right-aligned
     std::shared_ptr<TMenu> subMenu;
     bool disabled = false;
 
@@ -50,7 +50,7 @@ public:
     std::shared_ptr<TMenu> menu;
     TMenuView* parentMenu;
     int current = -1;
-    TEvent exitEvent;         // event a closed submenu hands back to its parent
+    TEvent exitEvent;  // event a closed submenu hands back to its parent
     bool openOnStart = false;
 
 protected:

@@ -66,18 +66,18 @@ uint16_t run(TRect r, const std::string& msg, uint16_t options, bool centre = tr
 }  // namespace
 
 std::string centredLines(const std::string& text) {
-  std::string out;
-  size_t i = 0;
-  while (true) {
-    size_t end = text.find('\r', i);
-    std::string line = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
-    if (line.empty() || line[0] != '\x03') out += '\x03';
-    out += line;
-    if (end == std::string::npos) break;
-    out += '\r';
-    i = end + 1;
-  }
-  return out;
+    std::string out;
+    size_t i = 0;
+    while (true) {
+        size_t end = text.find('\r', i);
+        std::string line = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        if (line.empty() || line[0] != '\x03') out += '\x03';
+        out += line;
+        if (end == std::string::npos) break;
+        out += '\r';
+        i = end + 1;
+    }
+    return out;
 }
 
 uint16_t messageBoxRect(const TRect& r, const std::string& msg, uint16_t options) {
@@ -100,7 +100,8 @@ uint16_t messageBox(const std::string& msg, uint16_t options) {
         i = e + 1;
     }
     int nButtons = 0;
-    for (const auto& b : buttonDefs) if (options & b.flag) ++nButtons;
+    for (const auto& b : buttonDefs)
+        if (options & b.flag) ++nButtons;
     int w = std::max({40, longest + 6, nButtons * 12 + 4});
     w = std::min(w, std::max(20, desk.width() - 2));
     int lines = static_cast<int>(TStaticText::formatLines(msg, w - 5).size());

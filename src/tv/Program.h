@@ -64,8 +64,8 @@ public:
     TDriver& driver() { return driver_; }
     const TScreenBuffer& screen() const { return screen_; }
 
-    static constexpr uint32_t doubleDelay = 8;   // ticks between the clicks of a double click
-    static constexpr uint32_t repeatDelay = 8;   // ticks before auto-repeat starts
+    static constexpr uint32_t doubleDelay = 8;  // ticks between the clicks of a double click
+    static constexpr uint32_t repeatDelay = 8;  // ticks before auto-repeat starts
 
 protected:
     void layout();

@@ -17,7 +17,11 @@ struct TScreenCell {
 
 class TScreenBuffer {
 public:
-    void resize(int w, int h) { width_ = w; height_ = h; cells_.assign(static_cast<size_t>(w) * h, TScreenCell{}); }
+    void resize(int w, int h) {
+        width_ = w;
+        height_ = h;
+        cells_.assign(static_cast<size_t>(w) * h, TScreenCell{});
+    }
     int width() const { return width_; }
     int height() const { return height_; }
     TScreenCell& at(int x, int y) { return cells_[static_cast<size_t>(y) * width_ + x]; }

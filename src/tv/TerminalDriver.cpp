@@ -64,8 +64,8 @@ constexpr const char* terminalModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[>
 constexpr const char* terminalModesOff = "\x1b[>4;0m\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 // PC colour index -> curses colour.
-const short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                             COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+const short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 constexpr int escapeDelayMs = 40;
 
@@ -190,7 +190,9 @@ void TerminalDriver::readInput() {
     char buf[512];
     for (;;) {
         // Only read what is there: a read must never block the event loop.
-        struct pollfd p {STDIN_FILENO, POLLIN, 0};
+        struct pollfd p {
+            STDIN_FILENO, POLLIN, 0
+        };
         if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
         ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
         if (n <= 0) break;

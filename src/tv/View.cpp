@@ -50,7 +50,10 @@ void TDrawBuffer::moveCStr(int indent, const std::string& str, uint16_t attrs) {
     bool hot = false;
     int i = indent;
     for (unsigned char c : str) {
-        if (c == '~') { hot = !hot; continue; }
+        if (c == '~') {
+            hot = !hot;
+            continue;
+        }
         if (i >= maxWidth) break;
         if (i >= 0) {
             cells_[i].ch = c;
@@ -128,7 +131,10 @@ TView* viewAt(TView* root, TPoint where) {
         TView* hit = nullptr;
         const auto& subs = grp->subviews();
         for (auto it = subs.rbegin(); it != subs.rend(); ++it)
-            if (((*it)->state & sfVisible) && (*it)->mouseInView(where)) { hit = *it; break; }
+            if (((*it)->state & sfVisible) && (*it)->mouseInView(where)) {
+                hit = *it;
+                break;
+            }
         if (!hit) return v;
         v = hit;
     }
@@ -164,8 +170,10 @@ void TView::changeBounds(const TRect& bounds) {
 }
 
 namespace {
-int grow(int v, int s, int d, uint8_t mode) { return (mode & gfGrowRel) ? (s == d ? v : (v * s + ((s - d) >> 1)) / (s - d)) : v + d; }
+int grow(int v, int s, int d, uint8_t mode) {
+    return (mode & gfGrowRel) ? (s == d ? v : (v * s + ((s - d) >> 1)) / (s - d)) : v + d;
 }
+}  // namespace
 
 void TView::calcBounds(TRect& bounds, TPoint delta) {
     bounds = getBounds();
@@ -283,7 +291,10 @@ bool TView::exposed() const {
     return true;
 }
 
-void TView::setCursor(int x, int y) { cursor = {x, y}; requestRedraw(); }
+void TView::setCursor(int x, int y) {
+    cursor = {x, y};
+    requestRedraw();
+}
 void TView::showCursor() { setState(sfCursorVis, true); }
 void TView::hideCursor() { setState(sfCursorVis, false); }
 void TView::normalCursor() { setState(sfCursorIns, false); }
@@ -298,8 +309,10 @@ void TView::handleEvent(TEvent& event) {
 }
 
 void TView::getEvent(TEvent& event) {
-    if (owner) owner->getEvent(event);
-    else event.what = evNothing;
+    if (owner)
+        owner->getEvent(event);
+    else
+        event.what = evNothing;
 }
 
 void TView::putEvent(const TEvent& event) {
@@ -326,8 +339,10 @@ bool TView::eventAvail() {
 }
 
 void TView::setState(uint16_t aState, bool enable) {
-    if (enable) state |= aState;
-    else state &= ~aState;
+    if (enable)
+        state |= aState;
+    else
+        state &= ~aState;
     if (!owner) return;
     requestRedraw();
     if (aState & sfVisible) {
@@ -338,15 +353,19 @@ void TView::setState(uint16_t aState, bool enable) {
     }
     if ((aState & sfDisabled) && enable && owner->current == this) {
         // A disabled view cannot keep the focus.
-        if (TView* next = owner->findNext(true)) next->select();
-        else owner->setCurrent(nullptr, normalSelect);
+        if (TView* next = owner->findNext(true))
+            next->select();
+        else
+            owner->setCurrent(nullptr, normalSelect);
     }
 }
 
 void TView::select() {
     if (!(options & ofSelectable)) return;
-    if (options & ofTopSelect) makeFirst();
-    else if (owner) owner->setCurrent(this, normalSelect);
+    if (options & ofTopSelect)
+        makeFirst();
+    else if (owner)
+        owner->setCurrent(this, normalSelect);
 }
 
 bool TView::focus() {
@@ -357,16 +376,22 @@ bool TView::focus() {
             result = owner->focus();
             if (result) {
                 TView* cur = owner->current;
-                if (!cur || !(cur->options & ofValidate) || cur->valid(cmReleasedFocus)) select();
-                else result = false;
+                if (!cur || !(cur->options & ofValidate) || cur->valid(cmReleasedFocus))
+                    select();
+                else
+                    result = false;
             }
         }
     }
     return result;
 }
 
-void TView::show() { if (!(state & sfVisible)) setState(sfVisible, true); }
-void TView::hide() { if (state & sfVisible) setState(sfVisible, false); }
+void TView::show() {
+    if (!(state & sfVisible)) setState(sfVisible, true);
+}
+void TView::hide() {
+    if (state & sfVisible) setState(sfVisible, false);
+}
 
 void TView::makeFirst() { putInFrontOf(nullptr); }
 
@@ -384,8 +409,10 @@ void TView::putInFrontOf(TView* target) {
         subs.insert(t == subs.end() ? subs.end() : t + 1, this);
     }
     if (options & ofSelectable) {
-        if (owner->first() == this && (options & ofTopSelect)) owner->setCurrent(this, normalSelect);
-        else if (owner->current == this && (options & ofTopSelect)) owner->resetCurrent();
+        if (owner->first() == this && (options & ofTopSelect))
+            owner->setCurrent(this, normalSelect);
+        else if (owner->current == this && (options & ofTopSelect))
+            owner->resetCurrent();
     }
     requestRedraw();
 }
@@ -459,18 +486,53 @@ void TView::dragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
             bool grow = shift && (mode & dmDragGrow);
             bool move = !shift && (mode & dmDragMove);
             switch (e.keyDown.keyCode) {
-            case kbLeft: if (grow) --s.x; else if (move) --p.x; break;
-            case kbRight: if (grow) ++s.x; else if (move) ++p.x; break;
-            case kbUp: if (grow) --s.y; else if (move) --p.y; break;
-            case kbDown: if (grow) ++s.y; else if (move) ++p.y; break;
-            case kbCtrlLeft: if (mode & dmDragGrow) s.x -= 8; break;
-            case kbCtrlRight: if (mode & dmDragGrow) s.x += 8; break;
-            case kbHome: if (move) p.x = limits.a.x; break;
-            case kbEnd: if (move) p.x = limits.b.x - s.x; break;
-            case kbPgUp: if (move) p.y = limits.a.y; break;
-            case kbPgDn: if (move) p.y = limits.b.y - s.y; break;
+            case kbLeft:
+                if (grow)
+                    --s.x;
+                else if (move)
+                    --p.x;
+                break;
+            case kbRight:
+                if (grow)
+                    ++s.x;
+                else if (move)
+                    ++p.x;
+                break;
+            case kbUp:
+                if (grow)
+                    --s.y;
+                else if (move)
+                    --p.y;
+                break;
+            case kbDown:
+                if (grow)
+                    ++s.y;
+                else if (move)
+                    ++p.y;
+                break;
+            case kbCtrlLeft:
+                if (mode & dmDragGrow) s.x -= 8;
+                break;
+            case kbCtrlRight:
+                if (mode & dmDragGrow) s.x += 8;
+                break;
+            case kbHome:
+                if (move) p.x = limits.a.x;
+                break;
+            case kbEnd:
+                if (move) p.x = limits.b.x - s.x;
+                break;
+            case kbPgUp:
+                if (move) p.y = limits.a.y;
+                break;
+            case kbPgDn:
+                if (move) p.y = limits.b.y - s.y;
+                break;
             case kbEnter: setState(sfDragging, false); return;
-            case kbEsc: locate(saved); setState(sfDragging, false); return;
+            case kbEsc:
+                locate(saved);
+                setState(sfDragging, false);
+                return;
             default: break;
             }
             p = clampMove(p);
@@ -487,18 +549,31 @@ void TView::dragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
 bool TView::commandEnabled(uint16_t command) { return curCommandSet.has(command); }
 
 void TView::enableCommand(uint16_t command) {
-    if (!curCommandSet.has(command)) { curCommandSet.enableCmd(command); commandSetChanged = true; }
+    if (!curCommandSet.has(command)) {
+        curCommandSet.enableCmd(command);
+        commandSetChanged = true;
+    }
 }
 
 void TView::disableCommand(uint16_t command) {
-    if (curCommandSet.has(command)) { curCommandSet.disableCmd(command); commandSetChanged = true; }
+    if (curCommandSet.has(command)) {
+        curCommandSet.disableCmd(command);
+        commandSetChanged = true;
+    }
 }
 
-void TView::enableCommands(std::initializer_list<uint16_t> commands) { for (auto c : commands) enableCommand(c); }
-void TView::disableCommands(std::initializer_list<uint16_t> commands) { for (auto c : commands) disableCommand(c); }
+void TView::enableCommands(std::initializer_list<uint16_t> commands) {
+    for (auto c : commands) enableCommand(c);
+}
+void TView::disableCommands(std::initializer_list<uint16_t> commands) {
+    for (auto c : commands) disableCommand(c);
+}
 
 void TView::setCommands(const TCommandSet& commands) {
-    if (!(commands == curCommandSet)) { curCommandSet = commands; commandSetChanged = true; }
+    if (!(commands == curCommandSet)) {
+        curCommandSet = commands;
+        commandSetChanged = true;
+    }
 }
 
 void TView::resetCommands() {
@@ -546,9 +621,7 @@ TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     eventMask = 0xFFFF;
 }
 
-TGroup::~TGroup() {
-    shutDown();
-}
+TGroup::~TGroup() { shutDown(); }
 
 void TGroup::shutDown() {
     while (!subviews_.empty()) {
@@ -573,8 +646,10 @@ void TGroup::insertBefore(TView* p, TView* target) {
     if (p->options & ofCenterX) p->origin.x = (size.x - p->size.x) / 2;
     if (p->options & ofCenterY) p->origin.y = (size.y - p->size.y) / 2;
     int idx = target ? indexOf(target) : -1;
-    if (idx < 0) subviews_.push_back(p);
-    else subviews_.insert(subviews_.begin() + idx, p);
+    if (idx < 0)
+        subviews_.push_back(p);
+    else
+        subviews_.insert(subviews_.begin() + idx, p);
     p->owner = this;
     if (state & sfActive) p->setState(sfActive, true);
     if ((p->state & sfVisible) && (p->options & ofSelectable) && !(p->state & sfDisabled)) {
@@ -644,7 +719,10 @@ void TGroup::handleEvent(TEvent& event) {
     } else if (event.what & evMouse) {
         phase = phFocused;
         for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
-            if ((*it)->containsMouse(event)) { doHandle(*it, event); break; }
+            if ((*it)->containsMouse(event)) {
+                doHandle(*it, event);
+                break;
+            }
         }
     } else {
         phase = phFocused;
@@ -675,8 +753,10 @@ bool TGroup::valid(uint16_t command) {
 }
 
 void TGroup::endModal(uint16_t command) {
-    if (state & sfModal) endState = command;
-    else TView::endModal(command);
+    if (state & sfModal)
+        endState = command;
+    else
+        TView::endModal(command);
 }
 
 uint16_t TGroup::execute() {
@@ -705,7 +785,12 @@ uint16_t TGroup::execView(TView* p) {
     if (!saveOwner) insert(p);
     setCurrent(p, enterSelect);
     struct Restore {
-        TGroup* g; TView* p; TGroup* saveOwner; TView* saveCurrent; uint16_t saveOptions; TCommandSet& saveCommands;
+        TGroup* g;
+        TView* p;
+        TGroup* saveOwner;
+        TView* saveCurrent;
+        uint16_t saveOptions;
+        TCommandSet& saveCommands;
         TView* saveTopView;
         ~Restore() {
             theTopView = saveTopView;
@@ -767,8 +852,7 @@ bool TGroup::focusNext(bool forwards) {
 TView* TGroup::firstMatch(uint16_t aState, uint16_t aOptions) const {
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         TView* v = *it;
-        if ((v->state & aState) == aState && (v->options & aOptions) == aOptions && !(v->state & sfDisabled))
-            return v;
+        if ((v->state & aState) == aState && (v->options & aOptions) == aOptions && !(v->state & sfDisabled)) return v;
     }
     return nullptr;
 }
@@ -784,8 +868,7 @@ void TGroup::resetCurrent() {
             !((*it)->state & sfDisabled))
             pick = *it;
     for (auto it = subviews_.begin(); it != subviews_.end() && !pick; ++it)
-        if (((*it)->state & sfVisible) && ((*it)->options & ofSelectable) && !((*it)->state & sfDisabled))
-            pick = *it;
+        if (((*it)->state & sfVisible) && ((*it)->options & ofSelectable) && !((*it)->state & sfDisabled)) pick = *it;
     setCurrent(pick, normalSelect);
 }
 

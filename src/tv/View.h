@@ -69,8 +69,12 @@ public:
     bool has(uint16_t cmd) const { return !disabled_.test(cmd); }
     void enableCmd(uint16_t cmd) { disabled_.reset(cmd); }
     void disableCmd(uint16_t cmd) { disabled_.set(cmd); }
-    void enableCmd(std::initializer_list<uint16_t> cmds) { for (auto c : cmds) enableCmd(c); }
-    void disableCmd(std::initializer_list<uint16_t> cmds) { for (auto c : cmds) disableCmd(c); }
+    void enableCmd(std::initializer_list<uint16_t> cmds) {
+        for (auto c : cmds) enableCmd(c);
+    }
+    void disableCmd(std::initializer_list<uint16_t> cmds) {
+        for (auto c : cmds) disableCmd(c);
+    }
     friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
 
 private:

@@ -23,8 +23,13 @@ void TFrame::draw() {
     auto* w = dynamic_cast<TWindow*>(owner);
     bool active = (state & sfActive) && !(state & sfDragging);
     uint8_t cFrame, cTitle;
-    if (state & (sfActive | sfDragging)) { cFrame = mapColor(3); cTitle = mapColor(4); }
-    else { cFrame = mapColor(1); cTitle = mapColor(2); }
+    if (state & (sfActive | sfDragging)) {
+        cFrame = mapColor(3);
+        cTitle = mapColor(4);
+    } else {
+        cFrame = mapColor(1);
+        cTitle = mapColor(2);
+    }
     uint8_t cIcon = mapColor(5);
     bool dbl = active;
     char h = static_cast<char>(dbl ? 0xCD : 0xC4), v = static_cast<char>(dbl ? 0xBA : 0xB3);
@@ -95,8 +100,14 @@ void TFrame::handleEvent(TEvent& event) {
         clearEvent(event);
     };
     if (m.y == 0) {
-        if ((w->flags & wfClose) && (state & sfActive) && m.x >= 2 && m.x <= 4) { trackIcon(2, cmClose); return; }
-        if ((w->flags & wfZoom) && (state & sfActive) && m.x >= W - 5 && m.x <= W - 3) { trackIcon(W - 5, cmZoom); return; }
+        if ((w->flags & wfClose) && (state & sfActive) && m.x >= 2 && m.x <= 4) {
+            trackIcon(2, cmClose);
+            return;
+        }
+        if ((w->flags & wfZoom) && (state & sfActive) && m.x >= W - 5 && m.x <= W - 3) {
+            trackIcon(W - 5, cmZoom);
+            return;
+        }
         if ((event.mouse.eventFlags & meDoubleClick) && (w->flags & wfZoom)) {
             putEvent(TEvent::command(cmZoom, w));
             clearEvent(event);
@@ -166,8 +177,10 @@ void TWindow::handleEvent(TEvent& event) {
             clearEvent(event);
         } else if (cmd == cmClose && (flags & wfClose) && forMe) {
             clearEvent(event);
-            if (!(state & sfModal)) close();
-            else putEvent(TEvent::command(cmCancel));
+            if (!(state & sfModal))
+                close();
+            else
+                putEvent(TEvent::command(cmCancel));
         } else if (cmd == cmZoom && (flags & wfZoom) && forMe) {
             zoom();
             clearEvent(event);
@@ -177,8 +190,13 @@ void TWindow::handleEvent(TEvent& event) {
             clearEvent(event);
         }
     } else if (event.what == evKeyDown) {
-        if (event.keyDown.keyCode == kbTab) { focusNext(true); clearEvent(event); }
-        else if (event.keyDown.keyCode == kbShiftTab) { focusNext(false); clearEvent(event); }
+        if (event.keyDown.keyCode == kbTab) {
+            focusNext(true);
+            clearEvent(event);
+        } else if (event.keyDown.keyCode == kbShiftTab) {
+            focusNext(false);
+            clearEvent(event);
+        }
     } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum) {
         if (event.message.infoLong == number && number != 0 && (options & ofSelectable)) {
             select();
@@ -222,8 +240,10 @@ void TWindow::zoom() {
 
 TScrollBar* TWindow::standardScrollBar(bool vertical, bool handleKeyboard) {
     TRect r = getExtent();
-    if (vertical) r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
-    else r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
+    if (vertical)
+        r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
+    else
+        r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
     auto* sb = new TScrollBar(r);
     if (handleKeyboard) sb->options |= ofPostProcess;
     insert(sb);
@@ -239,9 +259,21 @@ TDialog::TDialog(const TRect& bounds, const std::string& aTitle) : TWindow(bound
 }
 
 const TPalette& TDialog::getPalette() const {
-    static const TPalette gray = [] { TPalette p; for (int i = 0x20; i <= 0x3F; ++i) p += static_cast<char>(i); return p; }();
-    static const TPalette blue = [] { TPalette p; for (int i = 0x40; i <= 0x5F; ++i) p += static_cast<char>(i); return p; }();
-    static const TPalette cyan = [] { TPalette p; for (int i = 0x60; i <= 0x7F; ++i) p += static_cast<char>(i); return p; }();
+    static const TPalette gray = [] {
+        TPalette p;
+        for (int i = 0x20; i <= 0x3F; ++i) p += static_cast<char>(i);
+        return p;
+    }();
+    static const TPalette blue = [] {
+        TPalette p;
+        for (int i = 0x40; i <= 0x5F; ++i) p += static_cast<char>(i);
+        return p;
+    }();
+    static const TPalette cyan = [] {
+        TPalette p;
+        for (int i = 0x60; i <= 0x7F; ++i) p += static_cast<char>(i);
+        return p;
+    }();
     switch (palette) {
     case dpBlueDialog: return blue;
     case dpCyanDialog: return cyan;
@@ -261,7 +293,10 @@ void TDialog::handleEvent(TEvent& event) {
         }
     } else if (event.what == evCommand) {
         switch (event.message.command) {
-        case cmOK: case cmCancel: case cmYes: case cmNo:
+        case cmOK:
+        case cmCancel:
+        case cmYes:
+        case cmNo:
             if (state & sfModal) {
                 endModal(event.message.command);
                 clearEvent(event);
@@ -326,7 +361,10 @@ void TDeskTop::handleEvent(TEvent& event) {
         if (current && current != background) current->putInFrontOf(background);
         TView* front = nullptr;
         for (auto it = subviews().rbegin(); it != subviews().rend(); ++it)
-            if ((*it)->options & ofTopSelect && ((*it)->state & sfVisible)) { front = *it; break; }
+            if ((*it)->options & ofTopSelect && ((*it)->state & sfVisible)) {
+                front = *it;
+                break;
+            }
         if (front) setCurrent(front, normalSelect);
         clearEvent(event);
     }

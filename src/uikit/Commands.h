@@ -13,7 +13,7 @@ enum AppCommand : uint16_t {
   cmCalendar = 102,
   cmOpenProject = 104,
   cmNewProject = 105,
-  cmEditTopic = 106,    // project window buttons 106 to 111, 124 and 125
+  cmEditTopic = 106,  // project window buttons 106 to 111, 124 and 125
   cmSaveTopic = 107,
   cmSaveProject = 108,  // Save all
   cmRescan = 109,       // also a broadcast after imports
@@ -70,8 +70,8 @@ enum AppCommand : uint16_t {
   cmToTopics = 177,
   cmLinksFrom = 178,
   cmMasterChanged = 65200,  // broadcast of a master check box: its value changed
-  cmViewerBack = 65001,   // the help viewer: previous topic
-  cmViewerIndex = 65002,  // the help viewer: index topic
+  cmViewerBack = 65001,     // the help viewer: previous topic
+  cmViewerIndex = 65002,    // the help viewer: index topic
 };
 
 enum AppHelpContext : uint16_t {

@@ -47,8 +47,10 @@ DesktopLineValue parseDesktopValue(const std::string& value, int extraCount) {
     ++numbers;
   }
   size_t want = 0;
-  if (numbers >= static_cast<size_t>(4 + extraCount)) want = 4 + extraCount;
-  else if (numbers >= 4) want = 4;
+  if (numbers >= static_cast<size_t>(4 + extraCount))
+    want = 4 + extraCount;
+  else if (numbers >= 4)
+    want = 4;
   size_t nameWords = ws.size() - want;
   if (nameWords > 0) out.name = value.substr(ws[0].begin, ws[nameWords - 1].end - ws[0].begin);
   if (want >= 4) {
@@ -59,7 +61,8 @@ DesktopLineValue parseDesktopValue(const std::string& value, int extraCount) {
     }
     out.bounds = tv::TRect(v[0], v[1], v[2], v[3]);
     for (size_t k = nameWords + 4; k < ws.size(); ++k)
-      out.extra.push_back(static_cast<long>(numberValue(std::string_view(value).substr(ws[k].begin, ws[k].end - ws[k].begin))));
+      out.extra.push_back(
+          static_cast<long>(numberValue(std::string_view(value).substr(ws[k].begin, ws[k].end - ws[k].begin))));
   }
   return out;
 }

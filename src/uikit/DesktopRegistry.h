@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "uikit/Settings.h"
 #include "tv/Geometry.h"
+#include "uikit/Settings.h"
 
 namespace tv {
 class TDeskTop;
@@ -20,7 +20,7 @@ class TDeskTop;
 namespace quillon {
 
 // Keywords of the desktop lines, upper case, as the reader matches them.
-inline constexpr const char* kDeskOpen = "OPEN";        // project window
+inline constexpr const char* kDeskOpen = "OPEN";            // project window
 inline constexpr const char* kDeskColorTool = "COLORTOOL";  // "Open = Colortool"
 inline constexpr const char* kDeskSpy = "SPY";
 inline constexpr const char* kDeskWarning = "WARNING";
@@ -43,7 +43,7 @@ struct DesktopLineValue {
 DesktopLineValue parseDesktopValue(const std::string& value, int extraCount);
 
 class DesktopRegistry {
-public:
+ public:
   using Reader = std::function<void(const DesktopLineValue&)>;
   // Registers (or replaces) the reader of a kind; `extraCount` numbers
   // follow its rectangle.
@@ -53,7 +53,7 @@ public:
   // Calls the kind's reader; false when the kind has none.
   bool open(const std::string& keyword, const DesktopLineValue& value) const;
 
-private:
+ private:
   struct Kind {
     Reader reader;
     int extraCount = 0;
@@ -83,7 +83,7 @@ DesktopLine lifeDesktopLine();
 
 // Mixed into a desktop window that is saved with the desktop.
 class PersistentWindow {
-public:
+ public:
   virtual ~PersistentWindow() = default;
   // The window's desktop line; none when it is not to be saved now.
   virtual std::optional<DesktopLine> desktopLine() = 0;

@@ -44,9 +44,7 @@ tv::TLabel* label(tv::TDialog* d, const TRect& r, const std::string& text, tv::T
   return l;
 }
 
-void history(tv::TDialog* d, const TRect& r, tv::TInputLine* link, int id) {
-  d->insert(new tv::THistory(r, link, id));
-}
+void history(tv::TDialog* d, const TRect& r, tv::TInputLine* link, int id) { d->insert(new tv::THistory(r, link, id)); }
 
 void buttons(tv::TDialog* d, const TRect& ok, const TRect& cancel, const TRect& help, const DialogTexts& t) {
   d->insert(new tv::TButton(ok, t.ok, tv::cmOK, tv::bfDefault));

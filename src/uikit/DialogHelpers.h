@@ -37,8 +37,7 @@ std::unique_ptr<tv::TValidator> digitsOnly();
 tv::TLabel* label(tv::TDialog* d, const tv::TRect& r, const std::string& text, tv::TView* link);
 void history(tv::TDialog* d, const tv::TRect& r, tv::TInputLine* link, int id);
 // OK (default), Cancel and Help.
-void buttons(tv::TDialog* d, const tv::TRect& ok, const tv::TRect& cancel, const tv::TRect& help,
-             const DialogTexts& t);
+void buttons(tv::TDialog* d, const tv::TRect& ok, const tv::TRect& cancel, const tv::TRect& help, const DialogTexts& t);
 // Centred, with its help context.
 void prepare(tv::TDialog* d, uint16_t helpCtx);
 // The first control in tab order that can take the focus gets it.

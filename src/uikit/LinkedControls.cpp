@@ -20,10 +20,14 @@ void TGroupBox::draw() {
   auto edge = [&](int y, char left, char right) {
     tv::TDrawBuffer b;
     b.moveChar(0, static_cast<char>(0xC4), line, size.x);
-    if (leftOnFrame) b.moveChar(0, static_cast<char>(active ? 0xC7 : 0xC3), frame, 1);
-    else b.putChar(0, left);
-    if (rightOnFrame) b.moveChar(size.x - 1, static_cast<char>(active ? 0xB6 : 0xB4), frame, 1);
-    else b.putChar(size.x - 1, right);
+    if (leftOnFrame)
+      b.moveChar(0, static_cast<char>(active ? 0xC7 : 0xC3), frame, 1);
+    else
+      b.putChar(0, left);
+    if (rightOnFrame)
+      b.moveChar(size.x - 1, static_cast<char>(active ? 0xB6 : 0xB4), frame, 1);
+    else
+      b.putChar(size.x - 1, right);
     writeLine(0, y, size.x, 1, b);
   };
   edge(0, static_cast<char>(0xDA), static_cast<char>(0xBF));

@@ -10,9 +10,8 @@
 
 namespace quillon {
 
-
 class TMasterCheckBoxes : public tv::TCheckBoxes {
-public:
+ public:
   // `mask` selects the item(s) whose tick enables the dependents.
   TMasterCheckBoxes(const tv::TRect& bounds, std::vector<std::string> strings, uint32_t mask = 1)
       : tv::TCheckBoxes(bounds, std::move(strings)), mask(mask) {}
@@ -31,14 +30,13 @@ public:
 // Any control that follows a master: enabled while the master is ticked.
 template <class Base>
 class TDependent : public Base {
-public:
+ public:
   template <class... Args>
   explicit TDependent(TMasterCheckBoxes* master, Args&&... args) : Base(std::forward<Args>(args)...), master_(master) {
     this->eventMask |= tv::evBroadcast;
   }
   void handleEvent(tv::TEvent& event) override {
-    if (event.what == tv::evBroadcast && event.message.command == cmMasterChanged &&
-        event.message.infoPtr == master_) {
+    if (event.what == tv::evBroadcast && event.message.command == cmMasterChanged && event.message.infoPtr == master_) {
       follow(master_->ticked());
       return;  // the other dependents need the broadcast too
     }
@@ -63,7 +61,7 @@ public:
     Base::shutDown();
   }
 
-private:
+ private:
   TMasterCheckBoxes* master_;
   uint32_t savedMask_ = 0;
   bool greyed_ = false;
@@ -73,7 +71,7 @@ private:
 // inside them. Where a side falls on the dialog's own frame, only the
 // horizontal lines are drawn, joined to that frame: a pair of separators.
 class TGroupBox : public tv::TView {
-public:
+ public:
   explicit TGroupBox(const tv::TRect& inner);
   void draw() override;
   const tv::TPalette& getPalette() const override;

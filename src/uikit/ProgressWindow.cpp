@@ -78,8 +78,7 @@ void TProgressBox::showNow() {
   if (TProgram::application) TProgram::application->paint();
 }
 
-void showStatusUntilKey(int width, int height, const std::string& title, const std::string& text,
-                        uint16_t helpCtx) {
+void showStatusUntilKey(int width, int height, const std::string& title, const std::string& text, uint16_t helpCtx) {
   TProgram* app = TProgram::application;
   if (!app || !TProgram::deskTop) return;
   TProgressBox box(width, height, title, text, 1);

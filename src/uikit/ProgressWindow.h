@@ -40,8 +40,7 @@ class TProgressBox : public tv::TDialog {
 // Shows a status box (a compile's statistics) and waits until a key or a
 // mouse button is pressed or a command arrives; the help context stays
 // `helpCtx` meanwhile. The box is removed afterwards.
-void showStatusUntilKey(int width, int height, const std::string& title, const std::string& text,
-                        uint16_t helpCtx);
+void showStatusUntilKey(int width, int height, const std::string& title, const std::string& text, uint16_t helpCtx);
 
 // Progress of the core shown on screen: open() puts up a box of the given
 // size and title, text() replaces its text and paints at once, close()

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "uikit/DialogHelpers.h"
-#include "uikit/ResourceStrings.h"
 #include "common/Numbers.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
+#include "uikit/DialogHelpers.h"
+#include "uikit/ResourceStrings.h"
 
 namespace quillon {
 
@@ -20,16 +20,15 @@ using namespace dialog;
 PreferencesDialog::PreferencesDialog(const Settings& s, const DialogTexts& texts)
     : tv::TDialog(TRect(0, 0, 50, 19), "Preferences") {
   prepare(this, hcPreferencesDialog);
-  flags = new tv::TCheckBoxes(TRect(1, 1, 49, 10),
-                              {"~P~reload topics, if memory is available", "~S~witch to 43/50 lines",
-                               "Display compiler ~w~arnings", "Create ~c~ompressed helpfile",
-                               "Split ~i~mports by topics (else: by size)",
-                               "Insert ~o~ld topicnumbers when disassembling", "~A~utoindent ON in editor",
-                               "O~v~erwrite ON in editor", "automatic ~R~ecompile on INDEXPAGE-change"});
+  flags = new tv::TCheckBoxes(
+      TRect(1, 1, 49, 10),
+      {"~P~reload topics, if memory is available", "~S~witch to 43/50 lines", "Display compiler ~w~arnings",
+       "Create ~c~ompressed helpfile", "Split ~i~mports by topics (else: by size)",
+       "Insert ~o~ld topicnumbers when disassembling", "~A~utoindent ON in editor", "O~v~erwrite ON in editor",
+       "automatic ~R~ecompile on INDEXPAGE-change"});
   flags->setItemHelpCtx({60092, 60094, 60095, 60038, 60093, 60091, 60148, 60151, 60039});
-  bool values[] = {s.preloadTopic, s.lines4350,      s.viewWarnings,  s.compiler.compressedHelp,
-                   s.splitByTopic, s.insertOldTopic, s.editAutoIndent, s.editOverwrite,
-                   s.compiler.compileTwice};
+  bool values[] = {s.preloadTopic,   s.lines4350,      s.viewWarnings,  s.compiler.compressedHelp, s.splitByTopic,
+                   s.insertOldTopic, s.editAutoIndent, s.editOverwrite, s.compiler.compileTwice};
   uint32_t v = 0;
   for (int i = 0; i < 9; ++i)
     if (values[i]) v |= 1u << i;
@@ -148,14 +147,14 @@ CompilerOptionsDialog::CompilerOptionsDialog(const CompilerOptions& o, const Dia
     indexLabels.push_back(l);
     return f;
   };
-  indexTab = dependentField(TRect(3, 13, 13, 14), "Tab si~z~e:", TRect(21, 13, 33, 14), 10, 60082,
-                            numberText(o.indexTab));
+  indexTab =
+      dependentField(TRect(3, 13, 13, 14), "Tab si~z~e:", TRect(21, 13, 33, 14), 10, 60082, numberText(o.indexTab));
   indexPage = dependentField(TRect(3, 14, 19, 15), "P~a~ge for index:", TRect(21, 14, 33, 15), 10, 60081,
                              numberText(o.indexPage));
-  indexTopic = dependentField(TRect(3, 15, 20, 16), "To~p~ic for index:", TRect(21, 15, 46, 16), 20, 60083,
-                              o.indexTopic);
-  indexTitle = dependentField(TRect(3, 16, 20, 17), "Tit~l~e for index:", TRect(21, 16, 46, 17), 255, 60084,
-                              o.indexTitle);
+  indexTopic =
+      dependentField(TRect(3, 15, 20, 16), "To~p~ic for index:", TRect(21, 15, 46, 16), 20, 60083, o.indexTopic);
+  indexTitle =
+      dependentField(TRect(3, 16, 20, 17), "Tit~l~e for index:", TRect(21, 16, 46, 17), 255, 60084, o.indexTitle);
   buttons(this, TRect(1, 18, 7, 20), TRect(7, 18, 17, 20), TRect(17, 18, 27, 20), texts);
   genIndex->broadcastValue();
   focusFirst(this);
@@ -236,8 +235,10 @@ ProjectSettingDialog::ProjectSettingDialog(const TProjectInfo& info, const Dialo
   insert(new tv::TStaticText(TRect(2, 4, 20, 5), "Directorys"));
   uint16_t t = info.type;
   copyHelpDir = field(this, TRect(19, 5, 54, 6), 200, 60071, info.copyHelpDir);
-  if (t == ptHelpfile) label(this, TRect(2, 5, 19, 6), "For ~h~elpfile:", copyHelpDir);
-  else if (t == ptStringtable || t == ptMenu) label(this, TRect(2, 5, 19, 6), "For ~r~esource:", copyHelpDir);
+  if (t == ptHelpfile)
+    label(this, TRect(2, 5, 19, 6), "For ~h~elpfile:", copyHelpDir);
+  else if (t == ptStringtable || t == ptMenu)
+    label(this, TRect(2, 5, 19, 6), "For ~r~esource:", copyHelpDir);
   history(this, TRect(54, 5, 57, 6), copyHelpDir, hlCopyHelpDir);
   copySymbDir = field(this, TRect(19, 6, 54, 7), 200, 60074, info.copySymbDir);
   if (t == ptHelpfile || t == ptStringtable || t == ptMenu)
@@ -335,7 +336,7 @@ uint16_t runNewTopicDialog(std::string& topic, const DialogTexts& texts) {
 namespace {
 
 class SelectList : public tv::TListBox {
-public:
+ public:
   SelectList(const TRect& r, tv::TScrollBar* bar, SelectDialog* dialog) : tv::TListBox(r, 1, bar), dialog_(dialog) {}
   void handleEvent(tv::TEvent& event) override {
     if (event.what == tv::evKeyDown && dialog_->searchKey(event.keyDown.keyCode)) {
@@ -347,7 +348,7 @@ public:
   // A double click (or Space) chooses the item, as Enter does.
   void selectItem(int) override { putEvent(tv::TEvent::command(tv::cmOK)); }
 
-private:
+ private:
   SelectDialog* dialog_;
 };
 

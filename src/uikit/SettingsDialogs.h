@@ -10,21 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "uikit/Commands.h"
-#include "uikit/DialogHelpers.h"
-#include "uikit/LinkedControls.h"
-#include "uikit/Settings.h"
 #include "project/ProjectInfo.h"
 #include "tv/Controls.h"
 #include "tv/History.h"
 #include "tv/Lists.h"
 #include "tv/Window.h"
+#include "uikit/Commands.h"
+#include "uikit/DialogHelpers.h"
+#include "uikit/LinkedControls.h"
+#include "uikit/Settings.h"
 
 namespace quillon {
 
-
 class PreferencesDialog : public tv::TDialog {
-public:
+ public:
   PreferencesDialog(const Settings& s, const DialogTexts& texts);
   void store(Settings& s) const;
   tv::TCheckBoxes* flags;
@@ -34,7 +33,7 @@ public:
 };
 
 class CompilerOptionsDialog : public tv::TDialog {
-public:
+ public:
   CompilerOptionsDialog(const CompilerOptions& o, const DialogTexts& texts);
   void store(CompilerOptions& o) const;
   tv::TInputLine* linesAfter;
@@ -53,7 +52,7 @@ public:
 };
 
 class ScreenSaverDialog : public tv::TDialog {
-public:
+ public:
   ScreenSaverDialog(const SaverSettings& s, const DialogTexts& texts);
   void store(SaverSettings& s) const;
   TMasterCheckBoxes* active;
@@ -64,7 +63,7 @@ public:
 };
 
 class ProjectSettingDialog : public tv::TDialog {
-public:
+ public:
   ProjectSettingDialog(const TProjectInfo& info, const DialogTexts& texts);
   void store(TProjectInfo& info) const;
   tv::TInputLine* description;
@@ -81,7 +80,7 @@ struct NewProjectData {
 };
 
 class NewProjectDialog : public tv::TDialog {
-public:
+ public:
   NewProjectDialog(const NewProjectData& data, const DialogTexts& texts);
   NewProjectData result() const;
   tv::TInputLine* name;
@@ -90,7 +89,7 @@ public:
 };
 
 class NewTopicDialog : public tv::TDialog {
-public:
+ public:
   NewTopicDialog(const std::string& topic, const DialogTexts& texts);
   std::string result() const { return topic->getData(); }
   tv::TInputLine* topic;
@@ -98,7 +97,7 @@ public:
 
 // A sorted list to pick from; typing searches it.
 class SelectDialog : public tv::TDialog {
-public:
+ public:
   using Less = std::function<bool(const std::string&, const std::string&)>;
   // `items` are in the order of `less` (byte order by default).
   SelectDialog(const tv::TRect& bounds, std::vector<std::string> items, Less less = {});
@@ -109,7 +108,7 @@ public:
   bool searchKey(uint16_t keyCode);
   tv::TListBox* list;
 
-private:
+ private:
   void searchChanged();
   std::string search_;
   Less less_;

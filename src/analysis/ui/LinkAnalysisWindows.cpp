@@ -48,9 +48,7 @@ void reportFileState(const LinkAnalysis& a) {
       analysisErrorBox(std::string(msg::kHelpFileCannotOpen) + "\r" + a.helpFileName() + "\r(" +
                        readStatusText(a.readStatus()) + ")");
       return;
-    case HelpFileState::damaged:
-      analysisErrorBox(std::string(msg::kHelpFileDamaged) + "\r" + a.helpFileName());
-      return;
+    case HelpFileState::damaged: analysisErrorBox(std::string(msg::kHelpFileDamaged) + "\r" + a.helpFileName()); return;
   }
   if (!a.constantsRead() && a.constantsStatus() != ReadStatus::missing)
     analysisErrorBox(std::string(msg::kConstantsUnreadable) + "\r" + a.constantsFileName() + "\r(" +
@@ -112,8 +110,7 @@ bool closeLinkAnalysisWindows() {
   if (!TProgram::deskTop) return true;
   std::vector<TWindow*> windows;
   for (TWindow* w : TProgram::deskTop->windows())
-    if (auto* r = dynamic_cast<RoleWindow*>(w); r && r->windowRole() == WindowRole::linkAnalysis)
-      windows.push_back(w);
+    if (auto* r = dynamic_cast<RoleWindow*>(w); r && r->windowRole() == WindowRole::linkAnalysis) windows.push_back(w);
   bool all = true;
   for (TWindow* w : windows) {
     // A window closed with an earlier one (a HelpSpy with its help window)

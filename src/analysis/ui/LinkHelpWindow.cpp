@@ -14,7 +14,8 @@ using namespace tv;
 
 TLinkHelpWindow::TLinkHelpWindow(std::shared_ptr<LinkAnalysis> analysis, std::unique_ptr<THelpFile> file,
                                  uint16_t context, TTopicsWindow* topics)
-    : THelpWindow(std::move(file), context, HelpPresentation::Desktop), analysis_(std::move(analysis)),
+    : THelpWindow(std::move(file), context, HelpPresentation::Desktop),
+      analysis_(std::move(analysis)),
       topics_(topics) {
   viewer()->onTopicChanged = [this](uint16_t) { topicChanged(); };
   linkwindows::add(this);
@@ -44,16 +45,31 @@ void TLinkHelpWindow::shutDown() {
 void TLinkHelpWindow::handleEvent(TEvent& event) {
   if (event.what == evKeyDown) {
     switch (event.keyDown.keyCode) {
-      case kbAltF10: clearEvent(event); localMenu(); return;
-      case kbCtrlEnter: clearEvent(event); toProjectTopic(); return;
+      case kbAltF10:
+        clearEvent(event);
+        localMenu();
+        return;
+      case kbCtrlEnter:
+        clearEvent(event);
+        toProjectTopic();
+        return;
       default: break;
     }
   }
   if (event.what == evCommand) {
     switch (event.message.command) {
-      case cmOpenHelpSpy: clearEvent(event); openSpy(); return;
-      case cmToTopics: clearEvent(event); toTopics(); return;
-      case cmProjectTopic: clearEvent(event); toProjectTopic(); return;
+      case cmOpenHelpSpy:
+        clearEvent(event);
+        openSpy();
+        return;
+      case cmToTopics:
+        clearEvent(event);
+        toTopics();
+        return;
+      case cmProjectTopic:
+        clearEvent(event);
+        toProjectTopic();
+        return;
       default: break;
     }
   }
@@ -96,8 +112,10 @@ void TLinkHelpWindow::toTopics() {
 void TLinkHelpWindow::toProjectTopic() {
   toTopics();
   std::string name;
-  if (const TopicListEntry* e = analysis_->entry(shownContext())) name = e->baseName();
-  else name = numberedName(shownContext());
+  if (const TopicListEntry* e = analysis_->entry(shownContext()))
+    name = e->baseName();
+  else
+    name = numberedName(shownContext());
   goToProjectTopic(analysis_->name(), name);
 }
 

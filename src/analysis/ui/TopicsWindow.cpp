@@ -44,9 +44,12 @@ class TAnimator : public TGroup {
     switch (event.what) {
       case evKeyDown: {
         const char c = static_cast<char>(event.keyDown.charCode());
-        if (c == '+') animation_.faster();
-        else if (c == '-') animation_.slower();
-        else stop();
+        if (c == '+')
+          animation_.faster();
+        else if (c == '-')
+          animation_.slower();
+        else
+          stop();
         clearEvent(event);
         break;
       }
@@ -125,7 +128,8 @@ void TTopicsSearchLine::handleEvent(TEvent& event) {
     const std::string digits = digitsOnly(data);
     if (digits != data) {
       // The cursor stays after the digits it stood after.
-      const int kept = static_cast<int>(digitsOnly(std::string_view(data).substr(0, static_cast<size_t>(curPos))).size());
+      const int kept =
+          static_cast<int>(digitsOnly(std::string_view(data).substr(0, static_cast<size_t>(curPos))).size());
       data = digits;
       curPos = kept;
       selStart = selEnd = 0;
@@ -181,25 +185,52 @@ const TopicListEntry* TTopicsWindow::focusedEntry() const {
 void TTopicsWindow::handleEvent(TEvent& event) {
   if (event.what == evKeyDown) {
     switch (event.keyDown.keyCode) {
-      case kbAltF10: clearEvent(event); localMenu(); return;
+      case kbAltF10:
+        clearEvent(event);
+        localMenu();
+        return;
       case kbCtrlF10:
         clearEvent(event);
         resort(list_.order() == TopicOrder::byName ? TopicOrder::byNumber : TopicOrder::byName);
         return;
-      case kbCtrlEnter: clearEvent(event); goToProjectTopic(); return;
+      case kbCtrlEnter:
+        clearEvent(event);
+        goToProjectTopic();
+        return;
       default: break;
     }
   }
   if (event.what == evCommand) {
     const uint16_t c = event.message.command;
     switch (c) {
-      case cmOK: clearEvent(event); showHelpPage(); return;
-      case cmSortByName: clearEvent(event); resort(TopicOrder::byName); return;
-      case cmSortByNumber: clearEvent(event); resort(TopicOrder::byNumber); return;
-      case cmProjectTopic: clearEvent(event); goToProjectTopic(); return;
-      case cmAnimate: clearEvent(event); animate(); return;
-      case cmLinksTo: clearEvent(event); linksTo(); return;
-      case cmLinksFrom: clearEvent(event); linksFrom(); return;
+      case cmOK:
+        clearEvent(event);
+        showHelpPage();
+        return;
+      case cmSortByName:
+        clearEvent(event);
+        resort(TopicOrder::byName);
+        return;
+      case cmSortByNumber:
+        clearEvent(event);
+        resort(TopicOrder::byNumber);
+        return;
+      case cmProjectTopic:
+        clearEvent(event);
+        goToProjectTopic();
+        return;
+      case cmAnimate:
+        clearEvent(event);
+        animate();
+        return;
+      case cmLinksTo:
+        clearEvent(event);
+        linksTo();
+        return;
+      case cmLinksFrom:
+        clearEvent(event);
+        linksFrom();
+        return;
       default: break;
     }
   }
@@ -306,8 +337,7 @@ void TTopicsWindow::animate() {
 
 void TTopicsWindow::reportUnreadable(int pages) {
   if (pages <= 0) return;
-  analysisErrorBox(pages == 1 ? std::string(msg::kOnePageUnreadable)
-                              : std::to_string(pages) + msg::kPagesUnreadable);
+  analysisErrorBox(pages == 1 ? std::string(msg::kOnePageUnreadable) : std::to_string(pages) + msg::kPagesUnreadable);
 }
 
 void TTopicsWindow::linksTo() {

@@ -20,22 +20,23 @@ TWindow* newAccessoryWindow(AccessoryKind kind, const TRect& desk) {
     return fitRect(TRect(at, at + size), desk).a;
   };
   switch (kind) {
-  case AccessoryKind::calculator:
-    return new TCalculatorWindow(corner({TCalculatorView::width + 2, TCalculatorView::height + 2}, true, false));
-  case AccessoryKind::calendar:
-    return new TCalendarWindow(
-        corner({TCalendarView::width + 2, TCalendarView::height + 2}, true, false, TCalculatorView::width + 3));
-  case AccessoryKind::idleViewer:
-    return new TIdleViewerWindow(corner({TIdleView::width + 2, TIdleView::height + 2}, false, true));
-  case AccessoryKind::stressTester:
-    return new TStressTesterWindow(corner({TStressView::width + 2, TStressView::height + 2}, false, true, TIdleView::width + 3));
-  case AccessoryKind::colorTool:
-    return new TColorToolWindow(corner({TColorGrid::width + 2, TColorGrid::height + 2}, true, true));
-  case AccessoryKind::life: {
-    TPoint size{std::max(24, desk.width() * 2 / 3), std::max(8, desk.height() * 2 / 3)};
-    TPoint at{desk.a.x + (desk.width() - size.x) / 2, desk.a.y + (desk.height() - size.y) / 2};
-    return new TLifeWindow(fitRect(TRect(at, at + size), desk));
-  }
+    case AccessoryKind::calculator:
+      return new TCalculatorWindow(corner({TCalculatorView::width + 2, TCalculatorView::height + 2}, true, false));
+    case AccessoryKind::calendar:
+      return new TCalendarWindow(
+          corner({TCalendarView::width + 2, TCalendarView::height + 2}, true, false, TCalculatorView::width + 3));
+    case AccessoryKind::idleViewer:
+      return new TIdleViewerWindow(corner({TIdleView::width + 2, TIdleView::height + 2}, false, true));
+    case AccessoryKind::stressTester:
+      return new TStressTesterWindow(
+          corner({TStressView::width + 2, TStressView::height + 2}, false, true, TIdleView::width + 3));
+    case AccessoryKind::colorTool:
+      return new TColorToolWindow(corner({TColorGrid::width + 2, TColorGrid::height + 2}, true, true));
+    case AccessoryKind::life: {
+      TPoint size{std::max(24, desk.width() * 2 / 3), std::max(8, desk.height() * 2 / 3)};
+      TPoint at{desk.a.x + (desk.width() - size.x) / 2, desk.a.y + (desk.height() - size.y) / 2};
+      return new TLifeWindow(fitRect(TRect(at, at + size), desk));
+    }
   }
   return nullptr;
 }

@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "uikit/Commands.h"  // hcCalculator, hcCalendar
 #include "tv/Event.h"
 #include "tv/Geometry.h"
+#include "uikit/Commands.h"  // hcCalculator, hcCalendar
 
 namespace tv {
 class TView;
@@ -43,7 +43,7 @@ class TSaverView;
 // it shows, it puts a view of its own in front of everything in the program
 // and takes it away again on the first event.
 class TScreenSaver {
-public:
+ public:
   TScreenSaver() = default;
   ~TScreenSaver();
   TScreenSaver(const TScreenSaver&) = delete;
@@ -64,7 +64,7 @@ public:
   bool active() const { return active_; }
   uint32_t delayTicks() const { return delay_; }
 
-private:
+ private:
   friend class TSaverView;
   void stop();
 

@@ -9,7 +9,7 @@
 namespace quillon {
 
 class AccessoryWindow {
-public:
+ public:
   virtual ~AccessoryWindow() = default;
   virtual AccessoryKind accessoryKind() const = 0;
   virtual void idleStep(uint32_t ticks) { (void)ticks; }

@@ -52,14 +52,16 @@ void CalculatorEngine::show(double v) {
 void CalculatorEngine::applyPending() {
   double a = accumulator_, b = value(), r = 0;
   switch (pending_) {
-  case '+': r = a + b; break;
-  case '-': r = a - b; break;
-  case '*': r = a * b; break;
-  case '/':
-    if (b == 0) r = NAN;
-    else r = a / b;
-    break;
-  default: r = b; break;
+    case '+': r = a + b; break;
+    case '-': r = a - b; break;
+    case '*': r = a * b; break;
+    case '/':
+      if (b == 0)
+        r = NAN;
+      else
+        r = a / b;
+      break;
+    default: r = b; break;
   }
   show(r);
   accumulator_ = error_ ? 0 : value();
@@ -72,8 +74,10 @@ bool CalculatorEngine::press(char key) {
   bool digit = key >= '0' && key <= '9';
   if (error_) {
     // Only a new number or a clear leaves the error.
-    if (digit || key == '.' || key == 'C' || key == 8) clear();
-    else return std::string("+-*/=%_").find(key) != std::string::npos;
+    if (digit || key == '.' || key == 'C' || key == 8)
+      clear();
+    else
+      return std::string("+-*/=%_").find(key) != std::string::npos;
   }
   if (digit) {
     if (fresh_) {
@@ -82,57 +86,66 @@ bool CalculatorEngine::press(char key) {
     }
     int digits = 0;
     for (char c : display_) digits += c >= '0' && c <= '9';
-    if (display_ == "0") display_ = std::string(1, key);
-    else if (display_ == "-0") display_ = std::string("-") + key;
-    else if (digits < maxDigits) display_ += key;
+    if (display_ == "0")
+      display_ = std::string(1, key);
+    else if (display_ == "-0")
+      display_ = std::string("-") + key;
+    else if (digits < maxDigits)
+      display_ += key;
     return true;
   }
   switch (key) {
-  case '.':
-    if (fresh_) {
-      display_ = "0.";
-      fresh_ = false;
-    } else if (display_.find('.') == std::string::npos) {
-      display_ += '.';
+    case '.':
+      if (fresh_) {
+        display_ = "0.";
+        fresh_ = false;
+      } else if (display_.find('.') == std::string::npos) {
+        display_ += '.';
+      }
+      return true;
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+      if (pending_ && !fresh_)
+        applyPending();
+      else if (!pending_)
+        accumulator_ = value();
+      if (!error_) pending_ = key;
+      fresh_ = true;
+      return true;
+    case '=':
+      if (pending_) {
+        applyPending();
+        pending_ = 0;
+      }
+      fresh_ = true;
+      return true;
+    case '%': {
+      double v = value();
+      if (pending_ == '+' || pending_ == '-')
+        v = accumulator_ * v / 100;
+      else
+        v /= 100;
+      show(v);
+      fresh_ = true;
+      return true;
     }
-    return true;
-  case '+': case '-': case '*': case '/':
-    if (pending_ && !fresh_) applyPending();
-    else if (!pending_) accumulator_ = value();
-    if (!error_) pending_ = key;
-    fresh_ = true;
-    return true;
-  case '=':
-    if (pending_) {
-      applyPending();
-      pending_ = 0;
-    }
-    fresh_ = true;
-    return true;
-  case '%': {
-    double v = value();
-    if (pending_ == '+' || pending_ == '-') v = accumulator_ * v / 100;
-    else v /= 100;
-    show(v);
-    fresh_ = true;
-    return true;
-  }
-  case '_':
-    if (display_ == "0" || display_ == "0.") return true;
-    if (display_[0] == '-') display_.erase(0, 1);
-    else display_.insert(0, 1, '-');
-    return true;
-  case 8:
-    if (!fresh_) {
-      display_.pop_back();
-      if (display_.empty() || display_ == "-") display_ = "0";
-    }
-    return true;
-  case 'C':
-    clear();
-    return true;
-  default:
-    return false;
+    case '_':
+      if (display_ == "0" || display_ == "0.") return true;
+      if (display_[0] == '-')
+        display_.erase(0, 1);
+      else
+        display_.insert(0, 1, '-');
+      return true;
+    case 8:
+      if (!fresh_) {
+        display_.pop_back();
+        if (display_.empty() || display_ == "-") display_ = "0";
+      }
+      return true;
+    case 'C': clear(); return true;
+    default: return false;
   }
 }
 
@@ -147,10 +160,8 @@ struct PadButton {
 
 // Five rows of four buttons under the display.
 constexpr PadButton pad[5][4] = {
-    {{"C", 'C'}, {"\x1B", 8}, {"\xF1", '_'}, {"/", '/'}},
-    {{"7", '7'}, {"8", '8'}, {"9", '9'}, {"*", '*'}},
-    {{"4", '4'}, {"5", '5'}, {"6", '6'}, {"-", '-'}},
-    {{"1", '1'}, {"2", '2'}, {"3", '3'}, {"+", '+'}},
+    {{"C", 'C'}, {"\x1B", 8}, {"\xF1", '_'}, {"/", '/'}}, {{"7", '7'}, {"8", '8'}, {"9", '9'}, {"*", '*'}},
+    {{"4", '4'}, {"5", '5'}, {"6", '6'}, {"-", '-'}},     {{"1", '1'}, {"2", '2'}, {"3", '3'}, {"+", '+'}},
     {{"0", '0'}, {".", '.'}, {"%", '%'}, {"=", '='}},
 };
 constexpr int padTop = 2, buttonWidth = 5, buttonStep = 6, padLeft = 1;
@@ -228,10 +239,14 @@ void TCalculatorView::handleEvent(TEvent& event) {
   } else if (event.what == evKeyDown) {
     uint16_t code = event.keyDown.keyCode;
     char key = static_cast<char>(event.keyDown.charCode());
-    if (code == kbEsc || code == kbDel) key = 'C';
-    else if (code == kbBack) key = 8;
-    else if (code == kbEnter) key = '=';
-    else if (event.keyDown.charCode() == 0) return;
+    if (code == kbEsc || code == kbDel)
+      key = 'C';
+    else if (code == kbBack)
+      key = 8;
+    else if (code == kbEnter)
+      key = '=';
+    else if (event.keyDown.charCode() == 0)
+      return;
     if (press(key)) clearEvent(event);
   }
 }

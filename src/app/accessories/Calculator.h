@@ -11,7 +11,7 @@ namespace quillon {
 
 // Left-to-right arithmetic as on a pocket calculator: "2 + 3 * 4 =" is 20.
 class CalculatorEngine {
-public:
+ public:
   static constexpr int maxDigits = 15;
   static constexpr int maxLength = 18;  // what the display shows
   // Takes one key: "0"-"9", "." or ",", "+", "-", "*", "/", "=" or Enter
@@ -23,20 +23,20 @@ public:
   char pendingOperator() const { return pending_; }
   void clear();
 
-private:
+ private:
   double value() const;
   void show(double v);
   void applyPending();
 
   std::string display_ = "0";
   double accumulator_ = 0;
-  char pending_ = 0;       // operator waiting for its second operand
-  bool fresh_ = true;      // the next digit starts a new number
+  char pending_ = 0;   // operator waiting for its second operand
+  bool fresh_ = true;  // the next digit starts a new number
   bool error_ = false;
 };
 
 class TCalculatorView : public tv::TView {
-public:
+ public:
   explicit TCalculatorView(const tv::TRect& bounds);
   void draw() override;
   void handleEvent(tv::TEvent& event) override;
@@ -46,19 +46,19 @@ public:
 
   static constexpr int width = 25, height = 12;
 
-private:
+ private:
   bool press(char key);
   CalculatorEngine engine_;
   char lastKey_ = 0;  // drawn pressed until the next key
 };
 
 class TCalculatorWindow : public tv::TDialog, public AccessoryWindow {
-public:
+ public:
   explicit TCalculatorWindow(tv::TPoint at);
   AccessoryKind accessoryKind() const override { return AccessoryKind::calculator; }
   TCalculatorView* view() { return view_; }
 
-private:
+ private:
   TCalculatorView* view_;
 };
 

@@ -10,7 +10,7 @@ using namespace tv;
 
 void CalendarMonth::step(int months) {
   int index = year * 12 + (month - 1) + months;
-  if (index < 1 * 12) index = 12;                // year 1, January
+  if (index < 1 * 12) index = 12;  // year 1, January
   if (index > 9999 * 12 + 11) index = 9999 * 12 + 11;
   year = index / 12;
   month = index % 12 + 1;
@@ -105,28 +105,35 @@ void TCalendarView::handleEvent(TEvent& event) {
   int delta = 0;
   if (event.what == evKeyDown) {
     switch (event.keyDown.keyCode) {
-    case kbPgUp: case kbUp: case kbLeft: delta = -1; break;
-    case kbPgDn: case kbDown: case kbRight: delta = 1; break;
-    case kbCtrlPgUp: delta = -12; break;
-    case kbCtrlPgDn: delta = 12; break;
-    case kbHome:
-      refreshToday();
-      show({todayYear_, todayMonth_});
-      clearEvent(event);
-      return;
-    default:
-      switch (event.keyDown.charCode()) {
-      case '-': delta = -1; break;
-      case '+': delta = 1; break;
-      default: return;
-      }
+      case kbPgUp:
+      case kbUp:
+      case kbLeft: delta = -1; break;
+      case kbPgDn:
+      case kbDown:
+      case kbRight: delta = 1; break;
+      case kbCtrlPgUp: delta = -12; break;
+      case kbCtrlPgDn: delta = 12; break;
+      case kbHome:
+        refreshToday();
+        show({todayYear_, todayMonth_});
+        clearEvent(event);
+        return;
+      default:
+        switch (event.keyDown.charCode()) {
+          case '-': delta = -1; break;
+          case '+': delta = 1; break;
+          default: return;
+        }
     }
   } else if (event.what == evMouseDown) {
     TPoint p = makeLocal(event.mouse.where);
     if (p.y != 0) return;
-    if (p.x == upArrowX) delta = -1;
-    else if (p.x == downArrowX) delta = 1;
-    else return;
+    if (p.x == upArrowX)
+      delta = -1;
+    else if (p.x == downArrowX)
+      delta = 1;
+    else
+      return;
   } else if (event.what == evMouseWheel) {
     delta = event.mouse.wheel < 0 ? -1 : 1;
   } else {

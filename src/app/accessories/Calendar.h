@@ -19,7 +19,7 @@ int daysInMonth(int year, int month);
 int dayOfWeek(int year, int month, int day);
 
 class TCalendarView : public tv::TView {
-public:
+ public:
   explicit TCalendarView(const tv::TRect& bounds);
   void draw() override;
   void handleEvent(tv::TEvent& event) override;
@@ -31,19 +31,19 @@ public:
 
   static constexpr int width = 22, height = 8;
 
-private:
+ private:
   CalendarMonth shown_;
   int todayYear_ = 0, todayMonth_ = 0, todayDay_ = 0;
 };
 
 class TCalendarWindow : public tv::TDialog, public AccessoryWindow {
-public:
+ public:
   explicit TCalendarWindow(tv::TPoint at);
   AccessoryKind accessoryKind() const override { return AccessoryKind::calendar; }
   void idleStep(uint32_t ticks) override;
   TCalendarView* view() { return view_; }
 
-private:
+ private:
   TCalendarView* view_;
   uint32_t lastCheck_ = 0;
 };

@@ -31,9 +31,7 @@ bool sendColor(int cell) {
   return message(target, evCommand, cmInsertColor, &c) != nullptr;
 }
 
-TColorGrid::TColorGrid(const TRect& bounds) : TView(bounds) {
-  options |= ofSelectable;
-}
+TColorGrid::TColorGrid(const TRect& bounds) : TView(bounds) { options |= ofSelectable; }
 
 void TColorGrid::mark(int cell) {
   marked_ = (cell + 16) % 16;
@@ -74,13 +72,14 @@ void TColorGrid::handleEvent(TEvent& event) {
     }
   } else if (event.what == evKeyDown) {
     switch (event.keyDown.keyCode) {
-    case kbLeft: mark(marked_ - 1); break;
-    case kbRight: mark(marked_ + 1); break;
-    case kbUp: case kbDown: mark(marked_ ^ 8); break;
-    case kbHome: mark(marked_ & 8); break;
-    case kbEnd: mark(marked_ | 7); break;
-    case kbEnter: sendColor(marked_); break;
-    default: return;
+      case kbLeft: mark(marked_ - 1); break;
+      case kbRight: mark(marked_ + 1); break;
+      case kbUp:
+      case kbDown: mark(marked_ ^ 8); break;
+      case kbHome: mark(marked_ & 8); break;
+      case kbEnd: mark(marked_ | 7); break;
+      case kbEnter: sendColor(marked_); break;
+      default: return;
     }
     clearEvent(event);
   }
@@ -95,9 +94,7 @@ TColorToolWindow::TColorToolWindow(TPoint at)
   insert(grid_);
 }
 
-void TColorToolWindow::changeBounds(const TRect& bounds) {
-  TWindow::changeBounds(TRect(bounds.a, bounds.a + size));
-}
+void TColorToolWindow::changeBounds(const TRect& bounds) { TWindow::changeBounds(TRect(bounds.a, bounds.a + size)); }
 
 std::optional<DesktopLine> TColorToolWindow::desktopLine() {
   // The same words the desktop reader looks for ("Open = Colortool").

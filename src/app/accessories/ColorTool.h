@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "uikit/DesktopRegistry.h"
 #include "app/accessories/AccessoryWindow.h"
 #include "tv/Window.h"
+#include "uikit/DesktopRegistry.h"
 
 namespace quillon {
 
@@ -23,7 +23,7 @@ char colorCellChar(int cell);
 bool sendColor(int cell);
 
 class TColorGrid : public tv::TView {
-public:
+ public:
   explicit TColorGrid(const tv::TRect& bounds);
   void draw() override;
   void handleEvent(tv::TEvent& event) override;
@@ -31,13 +31,13 @@ public:
 
   static constexpr int width = 8 * kColorCellWidth, height = 2 * kColorCellHeight;
 
-private:
+ private:
   void mark(int cell);
   int marked_ = 0;
 };
 
 class TColorToolWindow : public tv::TWindow, public AccessoryWindow, public PersistentWindow {
-public:
+ public:
   explicit TColorToolWindow(tv::TPoint at);
   AccessoryKind accessoryKind() const override { return AccessoryKind::colorTool; }
   std::optional<DesktopLine> desktopLine() override;
@@ -46,7 +46,7 @@ public:
   void changeBounds(const tv::TRect& bounds) override;
   TColorGrid* grid() { return grid_; }
 
-private:
+ private:
   TColorGrid* grid_;
 };
 

@@ -101,9 +101,8 @@ void TLifeView::draw() {
   TDrawBuffer s;
   uint8_t sc = mapColor(cStatus);
   s.moveChar(0, ' ', sc, size.x);
-  std::string text = " Gen " + std::to_string(board_.generation()) + "  Cells " +
-                     std::to_string(board_.population()) + (running_ ? "  Space stop" : "  Space run  S step") +
-                     "  R random  C clear";
+  std::string text = " Gen " + std::to_string(board_.generation()) + "  Cells " + std::to_string(board_.population()) +
+                     (running_ ? "  Space stop" : "  Space run  S step") + "  R random  C clear";
   s.moveStr(0, text, sc, size.x);
   writeLine(0, size.y - 1, size.x, 1, s);
 }
@@ -130,21 +129,21 @@ void TLifeView::handleEvent(TEvent& event) {
     clearEvent(event);
   } else if (event.what == evKeyDown) {
     switch (tv::upCase(static_cast<char>(event.keyDown.charCode()))) {
-    case ' ': setRunning(!running_); break;
-    case 'S':
-      if (running_) setRunning(false);
-      board_.step();
-      drawView();
-      break;
-    case 'R':
-      board_.randomize(board_.generation() * 31 + board_.population() + 7);
-      drawView();
-      break;
-    case 'C':
-      board_.clear();
-      drawView();
-      break;
-    default: return;
+      case ' ': setRunning(!running_); break;
+      case 'S':
+        if (running_) setRunning(false);
+        board_.step();
+        drawView();
+        break;
+      case 'R':
+        board_.randomize(board_.generation() * 31 + board_.population() + 7);
+        drawView();
+        break;
+      case 'C':
+        board_.clear();
+        drawView();
+        break;
+      default: return;
     }
     clearEvent(event);
   }

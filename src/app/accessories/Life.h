@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "uikit/DesktopRegistry.h"
 #include "app/accessories/AccessoryWindow.h"
 #include "tv/Window.h"
+#include "uikit/DesktopRegistry.h"
 
 namespace quillon {
 
 // A board whose edges wrap around (a torus).
 class LifeBoard {
-public:
+ public:
   LifeBoard(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
@@ -29,7 +29,7 @@ public:
   int population() const;
   long generation() const { return generation_; }
 
-private:
+ private:
   size_t index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
   int width_, height_;
   std::vector<uint8_t> cells_;
@@ -37,7 +37,7 @@ private:
 };
 
 class TLifeView : public tv::TView {
-public:
+ public:
   explicit TLifeView(const tv::TRect& bounds);
   void draw() override;
   void handleEvent(tv::TEvent& event) override;
@@ -52,7 +52,7 @@ public:
   static constexpr int cellWidth = 2;
   static constexpr uint32_t ticksPerGeneration = 3;
 
-private:
+ private:
   static int boardWidth(int viewWidth) { return viewWidth < cellWidth ? 1 : viewWidth / cellWidth; }
   static int boardHeight(int viewHeight) { return viewHeight < 2 ? 1 : viewHeight - 1; }
   LifeBoard board_;
@@ -61,14 +61,14 @@ private:
 };
 
 class TLifeWindow : public tv::TWindow, public AccessoryWindow, public PersistentWindow {
-public:
+ public:
   explicit TLifeWindow(const tv::TRect& bounds);
   AccessoryKind accessoryKind() const override { return AccessoryKind::life; }
   void idleStep(uint32_t ticks) override { view_->tick(ticks); }
   std::optional<DesktopLine> desktopLine() override;
   TLifeView* view() { return view_; }
 
-private:
+ private:
   TLifeView* view_;
 };
 

@@ -72,8 +72,10 @@ void TIdleView::draw() {
       int level = (v * rows * 2 + top / 2) / top;
       if (v > 0 && level == 0) level = 1;
       int x = size.x - 2 - i;
-      if (level >= base + 2) line.moveChar(x, '\xDB', bar, 1);
-      else if (level == base + 1) line.moveChar(x, '\xDC', bar, 1);
+      if (level >= base + 2)
+        line.moveChar(x, '\xDB', bar, 1);
+      else if (level == base + 1)
+        line.moveChar(x, '\xDC', bar, 1);
     }
     writeLine(0, 1 + r, size.x, 1, line);
   }
@@ -143,7 +145,8 @@ void TStressView::draw() {
 }
 
 TStressTesterWindow::TStressTesterWindow(TPoint at)
-    : TWindow(TRect(at.x, at.y, at.x + TStressView::width + 2, at.y + TStressView::height + 2), "Stress tester", wnNoNumber) {
+    : TWindow(TRect(at.x, at.y, at.x + TStressView::width + 2, at.y + TStressView::height + 2), "Stress tester",
+              wnNoNumber) {
   flags = wfMove | wfClose;
   palette = wpCyanWindow;
   growMode = 0;

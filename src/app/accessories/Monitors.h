@@ -15,7 +15,7 @@ namespace quillon {
 // Turns idle passes and the tick clock into a rate per second and keeps a
 // short history of it.
 class IdleRate {
-public:
+ public:
   static constexpr uint32_t periodTicks = 18;  // about a second
   static constexpr size_t historySize = 28;
   // Counts one idle pass; returns true when a new rate was taken.
@@ -23,7 +23,7 @@ public:
   int rate() const { return rate_; }
   const std::deque<int>& history() const { return history_; }
 
-private:
+ private:
   bool started_ = false;
   uint32_t periodStart_ = 0;
   long passes_ = 0;
@@ -32,7 +32,7 @@ private:
 };
 
 class TIdleView : public tv::TView {
-public:
+ public:
   explicit TIdleView(const tv::TRect& bounds);
   void draw() override;
   void pass(uint32_t ticks);
@@ -40,18 +40,18 @@ public:
 
   static constexpr int width = 30, height = 7;
 
-private:
+ private:
   IdleRate rate_;
 };
 
 class TIdleViewerWindow : public tv::TWindow, public AccessoryWindow {
-public:
+ public:
   explicit TIdleViewerWindow(tv::TPoint at);
   AccessoryKind accessoryKind() const override { return AccessoryKind::idleViewer; }
   void idleStep(uint32_t ticks) override { view_->pass(ticks); }
   TIdleView* view() { return view_; }
 
-private:
+ private:
   TIdleView* view_;
 };
 
@@ -64,7 +64,7 @@ struct StressRound {
 StressRound stressRound(size_t bytes);
 
 class TStressView : public tv::TView {
-public:
+ public:
   explicit TStressView(const tv::TRect& bounds);
   void draw() override;
   // Takes the figures and runs a round once a second.
@@ -74,7 +74,7 @@ public:
 
   static constexpr int width = 32, height = 5;
 
-private:
+ private:
   bool started_ = false;
   uint32_t last_ = 0;
   uint64_t free_ = 0, largest_ = 0, lowest_ = 0;
@@ -84,13 +84,13 @@ private:
 };
 
 class TStressTesterWindow : public tv::TWindow, public AccessoryWindow {
-public:
+ public:
   explicit TStressTesterWindow(tv::TPoint at);
   AccessoryKind accessoryKind() const override { return AccessoryKind::stressTester; }
   void idleStep(uint32_t ticks) override { view_->update(ticks); }
   TStressView* view() { return view_; }
 
-private:
+ private:
   TStressView* view_;
 };
 

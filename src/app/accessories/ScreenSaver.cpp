@@ -12,7 +12,7 @@ using namespace tv;
 // Covers the whole program while the saver shows. It takes no events: the
 // saver sees them first and ends itself.
 class TSaverView : public TView {
-public:
+ public:
   enum Mode { stars, blank, plate };
   TSaverView(TScreenSaver* saver, const TRect& bounds, Mode mode, uint32_t ticks)
       : TView(bounds), saver_(saver), mode_(mode), random_(ticks * 2654435761u + 12345), last_(ticks) {
@@ -59,7 +59,10 @@ public:
         TPoint p = project(s);
         if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y) continue;
         // Far stars are small and dim, near ones big and bright.
-        TScreenCell c = s.z > 0.7 ? TScreenCell{0xFA, 0x08} : s.z > 0.4 ? TScreenCell{0xF9, 0x07} : s.z > 0.2 ? TScreenCell{'+', 0x0F} : TScreenCell{'*', 0x0F};
+        TScreenCell c = s.z > 0.7   ? TScreenCell{0xFA, 0x08}
+                        : s.z > 0.4 ? TScreenCell{0xF9, 0x07}
+                        : s.z > 0.2 ? TScreenCell{'+', 0x0F}
+                                    : TScreenCell{'*', 0x0F};
         lines[p.y][p.x] = c;
       }
     } else if (mode_ == plate && plate_.y < size.y) {
@@ -70,7 +73,7 @@ public:
     for (int y = 0; y < size.y; ++y) writeLine(0, y, size.x, 1, lines[y]);
   }
 
-private:
+ private:
   friend class TScreenSaver;
   struct Star {
     double x, y, z;
@@ -124,8 +127,10 @@ void TScreenSaver::configure(bool active, uint32_t delayTicks, bool stars, bool 
   delay_ = delayTicks;
   stars_ = stars;
   blank_ = blank;
-  if (!active_) stop();
-  else if (view_) view_->setMode(saverMode(stars_, blank_));
+  if (!active_)
+    stop();
+  else if (view_)
+    view_->setMode(saverMode(stars_, blank_));
 }
 
 bool TScreenSaver::intake(TEvent& event, uint32_t ticks) {

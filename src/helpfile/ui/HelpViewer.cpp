@@ -21,8 +21,8 @@ std::string upperAscii(std::string s) {
 
 }  // namespace
 
-THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                         THelpFile* file, uint16_t context)
+THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, THelpFile* file,
+                         uint16_t context)
     : TScroller(bounds, hScrollBar, vScrollBar), file_(file) {
   growMode = gfGrowHiX | gfGrowHiY;
   history_[0] = HistoryEntry{context, 0};
@@ -102,7 +102,9 @@ const std::vector<THelpViewer::LinkSpot>& THelpViewer::linkSpots() {
     spots_.clear();
     for (const CrossRefPlace& p : topic_->crossRefPlaces()) {
       const std::string line = topic_->getLine(p.line);
-      spots_.push_back(LinkSpot{p.line, p.column - static_cast<int>(hiddenByColourMarks(line, static_cast<size_t>(p.column))), p.length, p.ref});
+      spots_.push_back(LinkSpot{p.line,
+                                p.column - static_cast<int>(hiddenByColourMarks(line, static_cast<size_t>(p.column))),
+                                p.length, p.ref});
     }
     spotsWidth_ = topic_->width();
   }
@@ -246,9 +248,7 @@ void THelpViewer::handleEvent(TEvent& event) {
     case evKeyDown: {
       const uint16_t key = event.keyDown.keyCode;
       switch (key) {
-        case kbEsc:
-          putEvent(TEvent::command(cmClose));
-          break;
+        case kbEsc: putEvent(TEvent::command(cmClose)); break;
         case kbTab:
           if (links == 0) break;
           search_.clear();
@@ -259,9 +259,7 @@ void THelpViewer::handleEvent(TEvent& event) {
           search_.clear();
           selectLink(selected_ > 1 && selected_ <= links ? selected_ - 1 : links);
           break;
-        case kbEnter:
-          followLink(selected_);
-          break;
+        case kbEnter: followLink(selected_); break;
         case kbBack:
           if (links == 0 || search_.empty()) break;
           search_.pop_back();
@@ -271,12 +269,8 @@ void THelpViewer::handleEvent(TEvent& event) {
           search_.clear();
           drawView();
           break;
-        case kbShiftF1:
-          switchToTopic(hcIndexTopic);
-          break;
-        case kbAltF1:
-          goBack();
-          break;
+        case kbShiftF1: switchToTopic(hcIndexTopic); break;
+        case kbAltF1: goBack(); break;
         default: {
           const uint8_t c = event.keyDown.charCode();
           if (c < 28 || c > 126) return;
@@ -301,16 +295,12 @@ void THelpViewer::handleEvent(TEvent& event) {
     }
     case evCommand:
       switch (event.message.command) {
-        case cmViewerIndex:
-          switchToTopic(hcIndexTopic);
-          break;
+        case cmViewerIndex: switchToTopic(hcIndexTopic); break;
         case cmViewerBack:
           goBack();
           makeSelectVisible();
           break;
-        case cmHelp:
-          switchToTopic(hcHelpWindow);
-          break;
+        case cmHelp: switchToTopic(hcHelpWindow); break;
         case cmClose:
           // Run modally, the help window ends with the close command itself.
           if (owner && owner->getState(sfModal)) {
@@ -318,13 +308,11 @@ void THelpViewer::handleEvent(TEvent& event) {
             break;
           }
           return;
-        default:
-          return;
+        default: return;
       }
       clearEvent(event);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

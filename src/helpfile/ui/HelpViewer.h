@@ -30,8 +30,8 @@ class THelpViewer : public tv::TScroller {
   };
 
   // file is not owned and must outlive the viewer.
-  THelpViewer(const tv::TRect& bounds, tv::TScrollBar* hScrollBar, tv::TScrollBar* vScrollBar,
-              THelpFile* file, uint16_t context);
+  THelpViewer(const tv::TRect& bounds, tv::TScrollBar* hScrollBar, tv::TScrollBar* vScrollBar, THelpFile* file,
+              uint16_t context);
 
   void draw() override;
   void handleEvent(tv::TEvent& event) override;

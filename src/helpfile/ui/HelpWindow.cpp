@@ -13,9 +13,7 @@ namespace {
 
 std::optional<TRect> gRememberedBounds;
 
-const char* defaultTitle(HelpPresentation p) {
-  return p == HelpPresentation::Desktop ? "Help" : "Help-Dialog";
-}
+const char* defaultTitle(HelpPresentation p) { return p == HelpPresentation::Desktop ? "Help" : "Help-Dialog"; }
 
 TRect centredOnDesktop(int width, int height) {
   TRect desk = TProgram::deskTop ? TProgram::deskTop->getExtent() : TRect(0, 0, width, height);
@@ -55,8 +53,7 @@ TRect THelpWindow::defaultBounds(HelpPresentation p) {
   return centredOnDesktop(78, std::max(6, screenRows - 7));
 }
 
-THelpWindow::THelpWindow(THelpFile* file, uint16_t context, HelpPresentation presentation,
-                         const std::string& title)
+THelpWindow::THelpWindow(THelpFile* file, uint16_t context, HelpPresentation presentation, const std::string& title)
     : TWindow(openingBounds(presentation), title.empty() ? defaultTitle(presentation) : title, wnNoNumber),
       presentation_(presentation) {
   if (presentation_ == HelpPresentation::Dialog) flags = wfMove | wfClose;
@@ -103,7 +100,8 @@ THelpWindow* openHelpWindow(THelpFile* file, uint16_t context, HelpPresentation 
                             const std::string& title) {
   if (!TProgram::application) return nullptr;
   auto* w = new THelpWindow(file, context, presentation, title);
-  if (presentation == HelpPresentation::Desktop) return static_cast<THelpWindow*>(TProgram::application->insertWindow(w));
+  if (presentation == HelpPresentation::Desktop)
+    return static_cast<THelpWindow*>(TProgram::application->insertWindow(w));
   return w;
 }
 
@@ -111,7 +109,8 @@ THelpWindow* openHelpWindow(std::unique_ptr<THelpFile> file, uint16_t context, H
                             const std::string& title) {
   if (!TProgram::application) return nullptr;
   auto* w = new THelpWindow(std::move(file), context, presentation, title);
-  if (presentation == HelpPresentation::Desktop) return static_cast<THelpWindow*>(TProgram::application->insertWindow(w));
+  if (presentation == HelpPresentation::Desktop)
+    return static_cast<THelpWindow*>(TProgram::application->insertWindow(w));
   return w;
 }
 

@@ -19,8 +19,7 @@ enum class HelpPresentation { Desktop, Dialog };
 class THelpWindow : public tv::TWindow {
  public:
   // file is not owned and must outlive the window.
-  THelpWindow(THelpFile* file, uint16_t context, HelpPresentation presentation,
-              const std::string& title = {});
+  THelpWindow(THelpFile* file, uint16_t context, HelpPresentation presentation, const std::string& title = {});
   // The window keeps the help file and frees it when it closes.
   THelpWindow(std::unique_ptr<THelpFile> file, uint16_t context, HelpPresentation presentation,
               const std::string& title = {});
@@ -54,8 +53,8 @@ void setRememberedHelpBounds(std::optional<tv::TRect> bounds);
 // run it with execView (or use executeHelpDialog). nullptr without a program.
 THelpWindow* openHelpWindow(THelpFile* file, uint16_t context, HelpPresentation presentation,
                             const std::string& title = {});
-THelpWindow* openHelpWindow(std::unique_ptr<THelpFile> file, uint16_t context,
-                            HelpPresentation presentation, const std::string& title = {});
+THelpWindow* openHelpWindow(std::unique_ptr<THelpFile> file, uint16_t context, HelpPresentation presentation,
+                            const std::string& title = {});
 // Runs dialog help modally on the desktop and frees it; returns the command
 // that ended it.
 uint16_t executeHelpDialog(THelpFile* file, uint16_t context, const std::string& title = {});

@@ -1,8 +1,8 @@
 #include "project/ui/ProjectCommandFrames.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "common/CaseConversion.h"
 #include "common/Messages.h"
@@ -83,9 +83,18 @@ void runImport(TProjectWindow& window, uint16_t command, const std::string& file
   ImportKind kind = ImportKind::helpText;
   ImportResult r;
   switch (command) {
-    case cmImportHelpText: kind = ImportKind::helpText; r = importHelpText(dir, file, options, progress); break;
-    case cmImportHelpFile: kind = ImportKind::helpFile; r = importHelpFile(dir, file, options, progress); break;
-    case cmImportBorland: kind = ImportKind::borland; r = importBorlandHelp(dir, file, options, progress); break;
+    case cmImportHelpText:
+      kind = ImportKind::helpText;
+      r = importHelpText(dir, file, options, progress);
+      break;
+    case cmImportHelpFile:
+      kind = ImportKind::helpFile;
+      r = importHelpFile(dir, file, options, progress);
+      break;
+    case cmImportBorland:
+      kind = ImportKind::borland;
+      r = importBorlandHelp(dir, file, options, progress);
+      break;
     case cmImportTurboPower:
       kind = ImportKind::turboPower;
       r = importTurboPowerHelp(dir, file, options, progress);

@@ -208,7 +208,9 @@ void TProjectWindow::open() {
       errorBox("Something else than a directory\rstands in the place of project " + name_ + ".");
       break;
     case ProjectDirStatus::unreadable: errorBox("The directory of project " + name_ + "\rcannot be read."); break;
-    case ProjectDirStatus::invalidName: errorBox("\"" + name_ + "\" cannot be the name\rof a project directory."); break;
+    case ProjectDirStatus::invalidName:
+      errorBox("\"" + name_ + "\" cannot be the name\rof a project directory.");
+      break;
   }
   if (r.tooBig) errorBox(msg::kTopicsTooBig);
   if (!r.skippedFiles.empty()) {
@@ -228,8 +230,10 @@ void TProjectWindow::enableCommands() {
   // The buttons that need an entry follow the list.
   const bool any = !project_->topics().empty();
   for (uint16_t c : {cmEditTopic, cmDeleteTopic, cmSaveTopic, cmSaveProject, cmUnloadTopic, cmUnloadAll}) {
-    if (any) TView::enableCommand(c);
-    else TView::disableCommand(c);
+    if (any)
+      TView::enableCommand(c);
+    else
+      TView::disableCommand(c);
   }
 }
 
@@ -266,13 +270,34 @@ void TProjectWindow::handleEvent(TEvent& event) {
           editFocused();
         }
         return;
-      case cmSaveTopic: clearEvent(event); saveFocused(); return;
-      case cmSaveProject: clearEvent(event); saveAll(); return;
-      case cmRescan: clearEvent(event); rescan(); return;
-      case cmUnloadTopic: clearEvent(event); unloadFocused(); return;
-      case cmNewTopic: clearEvent(event); newTopic(); return;
-      case cmUnloadAll: clearEvent(event); unloadAll(); return;
-      case cmDeleteTopic: clearEvent(event); deleteTopic(nullptr, true); return;
+      case cmSaveTopic:
+        clearEvent(event);
+        saveFocused();
+        return;
+      case cmSaveProject:
+        clearEvent(event);
+        saveAll();
+        return;
+      case cmRescan:
+        clearEvent(event);
+        rescan();
+        return;
+      case cmUnloadTopic:
+        clearEvent(event);
+        unloadFocused();
+        return;
+      case cmNewTopic:
+        clearEvent(event);
+        newTopic();
+        return;
+      case cmUnloadAll:
+        clearEvent(event);
+        unloadAll();
+        return;
+      case cmDeleteTopic:
+        clearEvent(event);
+        deleteTopic(nullptr, true);
+        return;
       default: break;
     }
   }
@@ -378,9 +403,7 @@ bool TProjectWindow::deleteTopic(TTopicEntry* entry, bool confirm) {
     case DeleteTopicResult::notLoadable: errorBox(resourceText(23, msg::kTopicNotLoadable)); break;
     case DeleteTopicResult::busy:
     case DeleteTopicResult::backupFailed:
-    case DeleteTopicResult::writeFailed:
-      errorBox("The topic stays:\r" + fileProblemText(project_->problem()));
-      break;
+    case DeleteTopicResult::writeFailed: errorBox("The topic stays:\r" + fileProblemText(project_->problem())); break;
   }
   if (project_->focused() >= project_->topics().size() && !project_->topics().empty())
     project_->setFocused(project_->topics().size() - 1);
@@ -393,9 +416,7 @@ void TProjectWindow::reportSave(SaveResult result) {
     case srSaved: break;
     case srInEditor: infoBox(msg::kTopicsInEditorNoSave); break;
     case srWriteFailed:
-    case srBusy:
-      errorBox("Topics stay changed in memory:\r" + fileProblemText(project_->problem()));
-      break;
+    case srBusy: errorBox("Topics stay changed in memory:\r" + fileProblemText(project_->problem())); break;
   }
 }
 
@@ -506,8 +527,10 @@ bool TProjectWindow::compile(bool report) {
   if (c.fatal()) {
     const std::string box = locateMessage(r.located.status);
     if (!box.empty()) infoBox(box);
-    if (r.located.entry) openAtError(r.located, c.status);
-    else if (r.undetectable) messageBoxRect(TRect(0, 0, 55, 14), r.undetectableText, mfError | mfOKButton);
+    if (r.located.entry)
+      openAtError(r.located, c.status);
+    else if (r.undetectable)
+      messageBoxRect(TRect(0, 0, 55, 14), r.undetectableText, mfError | mfOKButton);
   }
   refresh();
   return r.succeeded;

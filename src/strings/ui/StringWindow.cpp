@@ -108,8 +108,10 @@ bool editExternally(std::string& text) {
   std::string back;
   const bool read = ok && r.startError == deNone && readRegularFile(path, 1 << 20, back) == ReadStatus::ok;
   ::unlink(path.c_str());
-  if (!ok) errorBox("The text could not be handed\rto the external editor.");
-  else if (r.startError != deNone) messageBox(dosReportLines(r.startError), mfInformation | mfOKButton);
+  if (!ok)
+    errorBox("The text could not be handed\rto the external editor.");
+  else if (r.startError != deNone)
+    messageBox(dosReportLines(r.startError), mfInformation | mfOKButton);
   if (!read) return false;
   // Editors end the file with a line break the text did not have.
   const bool hadEnd = !text.empty() && text.back() == '\n';
@@ -161,8 +163,7 @@ void TStringListViewer::handleEvent(TEvent& event) {
   TListViewer::handleEvent(event);
 }
 
-TEntryCountView::TEntryCountView(const TRect& bounds, const TStringWindow& window)
-    : TView(bounds), window_(window) {
+TEntryCountView::TEntryCountView(const TRect& bounds, const TStringWindow& window) : TView(bounds), window_(window) {
   growMode = gfGrowLoY | gfGrowHiY;
 }
 
@@ -197,11 +198,13 @@ TStringWindow::TStringWindow(const TRect& bounds, const std::string& name)
   const int y = h - 3;
   insert(bottom(new TButton(TRect(1, y, 14, y + 2), resourceText(skButtonNew, "~N~ew"), cmNewItem, bfNormal)));
   insert(bottom(new TButton(TRect(14, y, 27, y + 2), resourceText(skButtonEdit, "~E~dit"), cmEditItem, bfDefault)));
-  insert(bottom(new TButton(TRect(27, y, 41, y + 2), resourceText(skButtonDelete, "~D~elete"), cmDeleteItem, bfNormal)));
+  insert(
+      bottom(new TButton(TRect(27, y, 41, y + 2), resourceText(skButtonDelete, "~D~elete"), cmDeleteItem, bfNormal)));
   count_ = new TEntryCountView(TRect(43, y, 48, y + 1), *this);
   insert(count_);
   insert(bottom(new TStaticText(TRect(49, y, 54, y + 1), resourceText(43, msg::kStringCountCaption))));
-  insert(bottom(new TButton(TRect(56, y, 70, y + 2), resourceText(skButtonLocalMenu, "E~x~tras"), cmMenuExtras, bfNormal)));
+  insert(bottom(
+      new TButton(TRect(56, y, 70, y + 2), resourceText(skButtonLocalMenu, "E~x~tras"), cmMenuExtras, bfNormal)));
   listView_->select();
 }
 
@@ -258,8 +261,10 @@ void TStringWindow::enableCommands() {
   // Importing is what a new, empty table needs most: the local menu stays.
   TView::enableCommand(cmMenuExtras);
   for (uint16_t c : {uint16_t{cmEditItem}, uint16_t{cmDeleteItem}}) {
-    if (list_.empty()) TView::disableCommand(c);
-    else TView::enableCommand(c);
+    if (list_.empty())
+      TView::disableCommand(c);
+    else
+      TView::enableCommand(c);
   }
 }
 
@@ -281,11 +286,26 @@ void TStringWindow::handleEvent(TEvent& event) {
   if (event.what == evCommand) {
     bool handled = true;
     switch (event.message.command) {
-      case cmNewItem: clearEvent(event); editRun(true); break;
-      case cmEditItem: clearEvent(event); if (!list_.empty()) editRun(false); break;
-      case cmDeleteItem: clearEvent(event); deleteFocused(); break;
-      case cmMenuExtras: clearEvent(event); localMenu(); break;
-      case cmImportRC: clearEvent(event); importRcCommand(); break;
+      case cmNewItem:
+        clearEvent(event);
+        editRun(true);
+        break;
+      case cmEditItem:
+        clearEvent(event);
+        if (!list_.empty()) editRun(false);
+        break;
+      case cmDeleteItem:
+        clearEvent(event);
+        deleteFocused();
+        break;
+      case cmMenuExtras:
+        clearEvent(event);
+        localMenu();
+        break;
+      case cmImportRC:
+        clearEvent(event);
+        importRcCommand();
+        break;
       default: handled = false;
     }
     if (handled) {

@@ -10,7 +10,6 @@ using namespace tv;
 
 namespace {
 
-
 class TTransferDialog : public TDialog {
  public:
   TTransferDialog(std::function<TWindow*()> pick, TransferTexts texts)
@@ -45,11 +44,8 @@ class TTransferDialog : public TDialog {
         r.target = pick_ ? pick_() : nullptr;
         setText(targetText_, windowText(r.target));
         break;
-      case cmTransfer:
-        transfer();
-        break;
-      default:
-        return;
+      case cmTransfer: transfer(); break;
+      default: return;
     }
     clearEvent(e);
   }

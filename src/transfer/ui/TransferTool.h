@@ -15,7 +15,6 @@ class TWindow;
 
 namespace quillon {
 
-
 enum TransferMode : uint16_t { tmReplaceExisting = 0, tmCopyMissing = 1 };
 
 // One request per program run, cleared at every opening of the tool. The
