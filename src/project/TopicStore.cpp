@@ -347,7 +347,10 @@ std::vector<std::string> topicFileNames(const std::string& dir) {
     if (n == "." || n == ".." || !matchMask("*.ic", n)) continue;
     if (upperCase(n).find(".IC") == std::string::npos) continue;
     if (isTemporaryName(n)) continue;
-    if (directoryExists(joinPath(dir, n))) continue;
+    // The listing says what most entries are; only links and file systems
+    // that do not tell are asked again.
+    if (e->d_type == DT_DIR) continue;
+    if (e->d_type != DT_REG && directoryExists(joinPath(dir, n))) continue;
     out.push_back(n);
   }
   ::closedir(h);
