@@ -54,13 +54,19 @@ RegularFile openRegularFile(const std::string& path, int64_t maxSize, size_t buf
   r.stream = std::make_unique<FileStream>(fd, p, bufferSize);
   r.status = ReadStatus::ok;
   r.size = st.st_size;
+  r.identity.exists = true;
+  r.identity.device = static_cast<uint64_t>(st.st_dev);
+  r.identity.inode = static_cast<uint64_t>(st.st_ino);
+  r.identity.size = st.st_size;
+  r.identity.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return r;
 }
 
-ReadStatus readRegularFile(const std::string& path, int64_t maxSize, std::string& content) {
+ReadStatus readRegularFile(const std::string& path, int64_t maxSize, std::string& content, FileIdentity* identity) {
   content.clear();
   RegularFile f = openRegularFile(path, maxSize, 65536);
   if (f.status != ReadStatus::ok) return f.status;
+  if (identity) *identity = f.identity;
   content.resize(static_cast<size_t>(f.size));
   size_t got = f.stream->read(content.data(), content.size());
   if (!f.stream->ok()) {

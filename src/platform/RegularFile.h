@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Paths.h"
 #include "platform/Stream.h"
 
 namespace quillon {
@@ -29,6 +30,7 @@ struct RegularFile {
   std::unique_ptr<FileStream> stream;  // null unless status is ok
   ReadStatus status = ReadStatus::missing;
   int64_t size = 0;  // at the time of opening
+  FileIdentity identity;  // the file as opened
 };
 
 // Opens the file (case resolved, links followed) when it is a regular file
@@ -36,6 +38,9 @@ struct RegularFile {
 RegularFile openRegularFile(const std::string& path, int64_t maxSize, size_t bufferSize = 10240);
 
 // Reads the whole of such a file.
-ReadStatus readRegularFile(const std::string& path, int64_t maxSize, std::string& content);
+// With identity, also what the file was when it was opened (before any of
+// it was read), so that a change made while it was read counts as a change.
+ReadStatus readRegularFile(const std::string& path, int64_t maxSize, std::string& content,
+                           FileIdentity* identity = nullptr);
 
 }  // namespace quillon

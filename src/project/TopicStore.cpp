@@ -304,8 +304,8 @@ bool HelpProject::lockForWrite(DirectoryLock& lock) {
 bool HelpProject::readTopicFile(const std::string& file, std::string& content) {
   // Noted before reading: a change between the two is then taken for a
   // change on disk, never the other way round.
-  FileIdentity before = fileIdentity(file);
-  ReadStatus status = readRegularFile(file, kMaxTopicFileSize, content);
+  FileIdentity before;
+  ReadStatus status = readRegularFile(file, kMaxTopicFileSize, content, &before);
   if (status != ReadStatus::ok) {
     setProblem(file, readStatusText(status));
     return false;
