@@ -41,8 +41,11 @@ type_text 'FileOp'
 keys M-d
 wait_for 'Delete the selected topic?'
 keys y
+# The box hides part of the list: first it goes, then the topic.
+wait_gone 'Delete the selected topic?'
 wait_gone 'FileOpen, Open'
-grep -lq '.TOPIC FileOpen' "$WORK"/DEMO/*.bak 2>/dev/null || fail "no .bak holds the deleted topic"
+bak_holds_topic() { grep -lq '.TOPIC FileOpen' "$WORK"/DEMO/*.bak 2>/dev/null; }
+wait_until "a .bak holding the deleted topic" bak_holds_topic
 
 # F9 compiles: the statistics, then the warnings of the links that lost
 # their topic.
