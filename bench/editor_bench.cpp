@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "editor/TopicEditor.h"
+#include "editor/ui/TopicEditor.h"
 #include "project/ui/ProjectWindow.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
-#include "uikit/Settings.h"
+#include "ui/Settings.h"
 
 using namespace quillon;
 

@@ -15,7 +15,7 @@
 #include "project/ui/ProjectWindow.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
-#include "uikit/Settings.h"
+#include "ui/Settings.h"
 
 using namespace quillon;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/QuillonApp.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/ResourceStrings.h"
 #include "tv/HeadlessDriver.h"
 
 using namespace quillon;

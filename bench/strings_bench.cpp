@@ -16,7 +16,7 @@
 #include "strings/ui/StringWindow.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
-#include "uikit/Settings.h"
+#include "ui/Settings.h"
 
 using namespace quillon;
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ConfigFile.h"
-#include "uikit/DesktopRegistry.h"
+#include "ui/DesktopRegistry.h"
 
 using namespace quillon;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/FileReplacement.h"
-#include "uikit/DesktopRegistry.h"
-#include "uikit/Settings.h"
+#include "ui/DesktopRegistry.h"
+#include "ui/Settings.h"
 
 namespace tv {
 class TDeskTop;

@@ -14,9 +14,9 @@
 #include "tv/FileDialog.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
-#include "uikit/DesktopRegistry.h"
-#include "uikit/ProgressWindow.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/DesktopRegistry.h"
+#include "ui/ProgressWindow.h"
+#include "ui/ResourceStrings.h"
 
 namespace quillon {
 

@@ -9,8 +9,8 @@
 #include "platform/Process.h"
 #include "tv/Controls.h"
 #include "tv/Window.h"
-#include "uikit/Commands.h"
-#include "uikit/ProgressWindow.h"
+#include "ui/Commands.h"
+#include "ui/ProgressWindow.h"
 
 namespace quillon {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tv/Editor.h"
-#include "uikit/DesktopRegistry.h"
+#include "ui/DesktopRegistry.h"
 
 namespace quillon {
 

@@ -6,9 +6,9 @@
 #include "tv/Editor.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
-#include "uikit/ProgressWindow.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/Commands.h"
+#include "ui/ProgressWindow.h"
+#include "ui/ResourceStrings.h"
 
 namespace quillon {
 

@@ -12,7 +12,7 @@
 #include "tv/Controls.h"
 #include "tv/Lists.h"
 #include "tv/Window.h"
-#include "uikit/DesktopRegistry.h"
+#include "ui/DesktopRegistry.h"
 
 namespace quillon {
 

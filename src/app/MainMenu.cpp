@@ -1,7 +1,7 @@
 #include "app/MainMenu.h"
 
-#include "uikit/Commands.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/Commands.h"
+#include "ui/ResourceStrings.h"
 
 namespace quillon {
 

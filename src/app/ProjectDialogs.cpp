@@ -6,9 +6,9 @@
 #include "project/ProjectInfo.h"
 #include "project/ProjectNames.h"
 #include "tv/Tv.h"
-#include "uikit/Commands.h"
-#include "uikit/DialogHelpers.h"
-#include "uikit/SettingsDialogs.h"
+#include "ui/Commands.h"
+#include "ui/DialogHelpers.h"
+#include "ui/SettingsDialogs.h"
 
 namespace quillon {
 

@@ -16,7 +16,7 @@
 #include "app/accessories/Accessories.h"
 #include "common/CaseConversion.h"
 #include "common/Messages.h"
-#include "editor/TopicEditor.h"
+#include "editor/ui/TopicEditor.h"
 #include "helpfile/HelpFile.h"
 #include "helpfile/ui/HelpWindow.h"
 #include "platform/Directory.h"
@@ -30,11 +30,11 @@
 #include "tv/FileDialog.h"
 #include "tv/TerminalDriver.h"
 #include "tv/Tv.h"
-#include "uikit/Commands.h"
-#include "uikit/DesktopRegistry.h"
-#include "uikit/ResourceStrings.h"
-#include "uikit/SettingsDialogs.h"
-#include "uikit/WindowRoles.h"
+#include "ui/Commands.h"
+#include "ui/DesktopRegistry.h"
+#include "ui/ResourceStrings.h"
+#include "ui/SettingsDialogs.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 

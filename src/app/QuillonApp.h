@@ -9,7 +9,7 @@
 
 #include "app/ProjectDialogs.h"
 #include "tv/Program.h"
-#include "uikit/Settings.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 

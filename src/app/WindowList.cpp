@@ -1,8 +1,8 @@
 #include "app/WindowList.h"
 
 #include "tv/Tv.h"
-#include "uikit/Commands.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/Commands.h"
+#include "ui/ResourceStrings.h"
 
 namespace quillon {
 

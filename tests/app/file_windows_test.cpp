@@ -10,13 +10,13 @@
 #include <memory>
 #include <random>
 
-#include "uikit/Commands.h"
-#include "uikit/DesktopRegistry.h"
+#include "ui/Commands.h"
+#include "ui/DesktopRegistry.h"
 #include "app/ExternalPrograms.h"
 #include "app/FileEditorWindow.h"
 #include "app/FileViewer.h"
 #include "app/FileViewerDocument.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/ResourceStrings.h"
 #include "support/TempDir.h"
 #include "tv/Editor.h"
 #include "tv/HeadlessDriver.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "uikit/SettingsDialogs.h"
+#include "ui/SettingsDialogs.h"
 #include "tv/Fixture.h"
 
 namespace quillon {

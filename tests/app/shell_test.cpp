@@ -7,9 +7,9 @@
 #include <fstream>
 #include <memory>
 
-#include "uikit/Commands.h"
+#include "ui/Commands.h"
 #include "app/QuillonApp.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/ResourceStrings.h"
 #include "app/ScreenGrabber.h"
 #include "app/WindowList.h"
 #include "helpfile/ui/HelpWindow.h"

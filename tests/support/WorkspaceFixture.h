@@ -16,7 +16,7 @@
 
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
-#include "uikit/Settings.h"
+#include "ui/Settings.h"
 
 namespace quillon::testing {
 

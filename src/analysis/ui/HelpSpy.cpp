@@ -3,8 +3,8 @@
 #include "analysis/AnalysisMessages.h"
 #include "analysis/ui/LinkHelpWindow.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 

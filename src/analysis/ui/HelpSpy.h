@@ -8,7 +8,7 @@
 
 #include "tv/Controls.h"
 #include "tv/Window.h"
-#include "uikit/WindowRoles.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 

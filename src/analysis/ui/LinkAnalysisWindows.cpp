@@ -13,9 +13,9 @@
 #include "project/ui/ProjectWindow.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
-#include "uikit/ProgressWindow.h"
-#include "uikit/WindowRoles.h"
+#include "ui/Commands.h"
+#include "ui/ProgressWindow.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 

@@ -6,7 +6,7 @@
 #include "analysis/ui/TopicsWindow.h"
 #include "tv/Menus.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
+#include "ui/Commands.h"
 
 namespace quillon {
 

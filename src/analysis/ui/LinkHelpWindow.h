@@ -9,7 +9,7 @@
 
 #include "analysis/LinkAnalysis.h"
 #include "helpfile/ui/HelpWindow.h"
-#include "uikit/WindowRoles.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 

@@ -9,9 +9,9 @@
 #include "project/ui/ProjectWindow.h"
 #include "tv/Menus.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
-#include "uikit/ProgressWindow.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/ProgressWindow.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 

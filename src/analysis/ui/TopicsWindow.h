@@ -16,7 +16,7 @@
 #include "tv/Controls.h"
 #include "tv/Lists.h"
 #include "tv/Window.h"
-#include "uikit/WindowRoles.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 

@@ -9,7 +9,7 @@
 
 #include "tv/Event.h"
 #include "tv/Geometry.h"
-#include "uikit/Commands.h"  // hcCalculator, hcCalendar
+#include "ui/Commands.h"  // hcCalculator, hcCalendar
 
 namespace tv {
 class TView;
@@ -34,7 +34,7 @@ void idleAccessories(tv::TGroup* desk, uint32_t ticks);
 // installs it (none yet -> nullptr).
 void setColorToolTarget(std::function<tv::TView*()> findTopEditor);
 
-// hcCalculator (103) and hcCalendar (104) come with uikit/Commands.h.
+// hcCalculator (103) and hcCalendar (104) come with ui/Commands.h.
 static_assert(hcCalculator == 103 && hcCalendar == 104);
 
 class TSaverView;

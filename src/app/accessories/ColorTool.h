@@ -7,7 +7,7 @@
 
 #include "app/accessories/AccessoryWindow.h"
 #include "tv/Window.h"
-#include "uikit/DesktopRegistry.h"
+#include "ui/DesktopRegistry.h"
 
 namespace quillon {
 

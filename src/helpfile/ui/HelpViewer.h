@@ -13,7 +13,7 @@
 
 #include "helpfile/HelpFile.h"
 #include "tv/Lists.h"
-#include "uikit/Commands.h"
+#include "ui/Commands.h"
 
 namespace quillon {
 

@@ -15,8 +15,8 @@
 #include "tv/FileDialog.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 

@@ -13,15 +13,16 @@
 #include "project/ProjectBuild.h"
 #include "project/ProjectCompile.h"
 #include "project/ProjectInfo.h"
+#include "project/ProjectNames.h"
 #include "project/ui/ProjectCommandFrames.h"
 #include "project/ui/WarningsWindow.h"
 #include "tv/FileDialog.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
-#include "uikit/ResourceStrings.h"
-#include "uikit/Settings.h"
-#include "uikit/SettingsDialogs.h"
+#include "ui/Commands.h"
+#include "ui/ResourceStrings.h"
+#include "ui/Settings.h"
+#include "ui/SettingsDialogs.h"
 
 namespace quillon {
 
@@ -31,7 +32,6 @@ namespace {
 
 constexpr const char* kTitlePrefix = "Helpfile: ";
 constexpr int kSearchPositionLimit = 12;
-constexpr size_t kMaxProjectName = 8;
 
 std::string withoutBlanks(const std::string& s) {
   std::string out;
@@ -57,14 +57,6 @@ bool anyProjectWindowBut(const TProjectWindow* self) {
   for (TWindow* w : TProgram::deskTop->windows())
     if (w != self && dynamic_cast<ProjectCommandTarget*>(w)) return true;
   return false;
-}
-
-// A name that can stand for a directory of the working directory.
-bool usableProjectName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxProjectName) return false;
-  for (unsigned char c : name)
-    if (c < 0x21 || c == '/' || c == '\\' || c == ':' || c == 0x7F) return false;
-  return name != "." && name != "..";
 }
 
 // Names compared as the project list does: upper case, blanks removed.
@@ -677,8 +669,8 @@ TProjectWindow* findProjectWindow(const std::string& name) {
 TProjectWindow* openHelpProjectWindow(const std::string& name) {
   if (!TProgram::deskTop || !TProgram::application) return nullptr;
   const std::string clean = withoutBlanks(name);
-  if (!usableProjectName(clean)) {
-    errorBox("\"" + clean + "\" is no usable project name.");
+  if (checkProjectName(clean) != NameCheck::ok) {
+    errorBox("\"" + clean + "\" is no usable project name:\r" + projectNameRuleText());
     return nullptr;
   }
   if (TProjectWindow* open = findProjectWindow(clean)) {

@@ -14,9 +14,9 @@
 #include "tv/Controls.h"
 #include "tv/Lists.h"
 #include "tv/Window.h"
-#include "uikit/DesktopRegistry.h"
-#include "uikit/ProgressWindow.h"
-#include "uikit/WindowRoles.h"
+#include "ui/DesktopRegistry.h"
+#include "ui/ProgressWindow.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 

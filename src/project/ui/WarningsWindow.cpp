@@ -2,18 +2,17 @@
 
 #include "common/CaseConversion.h"
 #include "common/WarningsFile.h"
+#include "project/ProjectNames.h"
 #include "platform/Paths.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 
 using namespace tv;
 
 namespace {
-
-constexpr int kMaxNameLength = 8;
 
 std::string warningsPath(const std::string& projectName) {
   return warningsFilePath(joinPath(programWorkDir() + projectName, ""));
@@ -22,8 +21,8 @@ std::string warningsPath(const std::string& projectName) {
 }  // namespace
 
 TWarningsWindow::TWarningsWindow(const TRect& bounds, const std::string& projectName)
-    : TWindow(bounds, "Warnings: " + projectName.substr(0, kMaxNameLength), wnNoNumber),
-      name_(projectName.substr(0, kMaxNameLength)) {
+    : TWindow(bounds, "Warnings: " + projectName.substr(0, kMaxProjectName), wnNoNumber),
+      name_(projectName.substr(0, kMaxProjectName)) {
   options |= ofTileable;
   eventMask |= evBroadcast;
   hBar_ = new TScrollBar(TRect(18, size.y - 1, size.x - 2, size.y));
@@ -78,7 +77,7 @@ TWarningsWindow* findWarningsWindow(const std::string& projectName) {
   if (!TProgram::deskTop) return nullptr;
   for (TWindow* w : TProgram::deskTop->windows())
     if (auto* ww = dynamic_cast<TWarningsWindow*>(w);
-        ww && upperCase(ww->boundProject()) == upperCase(projectName.substr(0, kMaxNameLength)))
+        ww && upperCase(ww->boundProject()) == upperCase(projectName.substr(0, kMaxProjectName)))
       return ww;
   return nullptr;
 }

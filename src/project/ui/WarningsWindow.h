@@ -7,8 +7,8 @@
 #include <string>
 
 #include "tv/Editor.h"
-#include "uikit/DesktopRegistry.h"
-#include "uikit/WindowRoles.h"
+#include "ui/DesktopRegistry.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 

@@ -2,9 +2,9 @@
 
 #include "strings/StringsMessages.h"
 #include "tv/History.h"
-#include "uikit/Commands.h"
-#include "uikit/DialogHelpers.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/Commands.h"
+#include "ui/DialogHelpers.h"
+#include "ui/ResourceStrings.h"
 
 namespace quillon {
 

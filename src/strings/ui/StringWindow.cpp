@@ -19,11 +19,11 @@
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
 #include "tv/ResourceFile.h"
-#include "uikit/Commands.h"
-#include "uikit/ProgressWindow.h"
-#include "uikit/ResourceStrings.h"
-#include "uikit/Settings.h"
-#include "uikit/SettingsDialogs.h"
+#include "ui/Commands.h"
+#include "ui/ProgressWindow.h"
+#include "ui/ResourceStrings.h"
+#include "ui/Settings.h"
+#include "ui/SettingsDialogs.h"
 
 namespace quillon {
 

@@ -15,8 +15,8 @@
 #include "tv/Controls.h"
 #include "tv/Lists.h"
 #include "tv/Window.h"
-#include "uikit/DesktopRegistry.h"
-#include "uikit/WindowRoles.h"
+#include "ui/DesktopRegistry.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 

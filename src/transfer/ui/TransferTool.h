@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "uikit/Commands.h"
+#include "ui/Commands.h"
 
 namespace tv {
 class TWindow;

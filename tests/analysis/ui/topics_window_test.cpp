@@ -18,8 +18,8 @@
 #include "project/ui/ProjectWindow.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
-#include "uikit/Commands.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/Settings.h"
 #include "support/WorkspaceFixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "project/ui/WarningsWindow.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
-#include "uikit/Commands.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/Settings.h"
 #include "support/WorkspaceFixture.h"
 #include "common/Messages.h"
 

@@ -16,8 +16,8 @@
 #include "tv/HeadlessDriver.h"
 #include "tv/ResourceFile.h"
 #include "tv/Tv.h"
-#include "uikit/Commands.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/Settings.h"
 #include "support/WorkspaceFixture.h"
 
 namespace {

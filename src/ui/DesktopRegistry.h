@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tv/Geometry.h"
-#include "uikit/Settings.h"
+#include "ui/Settings.h"
 
 namespace tv {
 class TDeskTop;

@@ -1,4 +1,4 @@
-#include "uikit/DesktopRegistry.h"
+#include "ui/DesktopRegistry.h"
 
 #include <algorithm>
 

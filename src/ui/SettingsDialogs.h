@@ -15,10 +15,10 @@
 #include "tv/History.h"
 #include "tv/Lists.h"
 #include "tv/Window.h"
-#include "uikit/Commands.h"
-#include "uikit/DialogHelpers.h"
-#include "uikit/LinkedControls.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/DialogHelpers.h"
+#include "ui/LinkedControls.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 

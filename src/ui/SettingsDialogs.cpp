@@ -1,4 +1,4 @@
-#include "uikit/SettingsDialogs.h"
+#include "ui/SettingsDialogs.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,8 +6,8 @@
 #include "common/Numbers.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
-#include "uikit/DialogHelpers.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/DialogHelpers.h"
+#include "ui/ResourceStrings.h"
 
 namespace quillon {
 

@@ -1,10 +1,10 @@
-#include "uikit/DialogHelpers.h"
+#include "ui/DialogHelpers.h"
 
 #include <algorithm>
 
 #include "common/Numbers.h"
 #include "tv/Program.h"
-#include "uikit/ResourceStrings.h"
+#include "ui/ResourceStrings.h"
 
 namespace quillon {
 

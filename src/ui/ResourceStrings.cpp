@@ -1,4 +1,4 @@
-#include "uikit/ResourceStrings.h"
+#include "ui/ResourceStrings.h"
 
 #include "tv/ResourceFile.h"
 

@@ -1,4 +1,4 @@
-#include "uikit/ProgressWindow.h"
+#include "ui/ProgressWindow.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "editor/TopicEditor.h"
+#include "editor/ui/TopicEditor.h"
 
 #include <algorithm>
 
@@ -15,11 +15,11 @@
 #include "tv/FileDialog.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
-#include "uikit/Commands.h"
-#include "uikit/ProgressWindow.h"
-#include "uikit/ResourceStrings.h"
-#include "uikit/Settings.h"
-#include "uikit/SettingsDialogs.h"
+#include "ui/Commands.h"
+#include "ui/ProgressWindow.h"
+#include "ui/ResourceStrings.h"
+#include "ui/Settings.h"
+#include "ui/SettingsDialogs.h"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "uikit/LinkedControls.h"
+#include "ui/LinkedControls.h"
 
 namespace quillon {
 

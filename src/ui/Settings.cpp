@@ -1,4 +1,4 @@
-#include "uikit/Settings.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 

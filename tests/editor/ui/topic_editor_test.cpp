@@ -13,12 +13,12 @@
 
 #include "common/Messages.h"
 #include "editor/EditorMessages.h"
-#include "editor/TopicEditor.h"
+#include "editor/ui/TopicEditor.h"
 #include "project/ui/ProjectWindow.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
-#include "uikit/Commands.h"
-#include "uikit/Settings.h"
+#include "ui/Commands.h"
+#include "ui/Settings.h"
 #include "support/WorkspaceFixture.h"
 
 namespace {

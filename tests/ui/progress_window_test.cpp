@@ -5,7 +5,7 @@
 
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
-#include "uikit/ProgressWindow.h"
+#include "ui/ProgressWindow.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "project/ui/ProjectWindow.h"
 #include "tv/Editor.h"
 #include "tv/Menus.h"
-#include "uikit/WindowRoles.h"
+#include "ui/WindowRoles.h"
 
 namespace quillon {
 
-// Commands of the topic editor (cmInsertColor, 136, is in uikit/Commands.h).
+// Commands of the topic editor (cmInsertColor, 136, is in ui/Commands.h).
 enum TopicEditorCommand : uint16_t {
   cmColorTool = 134,
   cmInsertLink = 140,

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "tv/Controls.h"
-#include "uikit/Commands.h"
+#include "ui/Commands.h"
 
 namespace quillon {
 
