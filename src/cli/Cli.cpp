@@ -9,6 +9,8 @@
 #include "cli/ImportVerbs.h"
 #include "cli/LinksVerb.h"
 #include "cli/ProjectVerbs.h"
+#include "cli/MenuVerbs.h"
+#include "cli/ScanVerbs.h"
 #include "cli/StringVerbs.h"
 
 namespace quillon {
@@ -37,6 +39,9 @@ void usage(FILE* out) {
   for (const std::string& line : importVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
   std::fputs("\nString-table projects:\n", out);
   for (const std::string& line : stringVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
+  std::fputs("\nMenu projects:\n", out);
+  for (const std::string& line : menuVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
+  for (const std::string& line : scanVerbUsage()) std::fprintf(out, "%s\n", line.c_str());
   std::fputs(
       "\n"
       "Results go to standard output, diagnostics to standard error.\n"
@@ -64,7 +69,10 @@ int runCli(int argc, char** argv) {
   if (verb == "links") return runLinksVerb(args);
   // `new --type` is answered with the string verbs; without a type, `new`
   // makes a help project.
-  int code = runStringVerb(args);
+  int code = runMenuVerb(args);
+  if (code >= 0) return code;
+  if ((code = runScanVerb(args)) >= 0) return code;
+  code = runStringVerb(args);
   if (code >= 0) return code;
   code = runProjectVerb(args);
   if (code >= 0) return code;
