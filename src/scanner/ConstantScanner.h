@@ -5,8 +5,11 @@
 // the table the menu try and the menu compiler use.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Progress.h"
@@ -25,12 +28,16 @@ class PickList {
  public:
   // False when the string was already present.
   bool insert(const std::string& item);
-  const std::vector<std::string>& items() const { return items_; }
-  size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
+  const std::vector<std::string>& items() const;
+  size_t size() const { return set_.size(); }
+  bool empty() const { return set_.empty(); }
 
  private:
-  std::vector<std::string> items_;
+  // A scan inserts thousands of names: the set keeps that cheap, the
+  // vector is built when the list is looked at.
+  std::set<std::string> set_;
+  mutable std::vector<std::string> items_;
+  mutable bool stale_ = false;
 };
 
 struct TConstantEntry {
@@ -58,8 +65,53 @@ class TConstantTable {
   int32_t nextFreeNumber(int32_t start) const;
 
  private:
-  std::vector<TConstantEntry> entries_;
+  struct NameOrder {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  // Keyed by name; the index of at() is built when first asked for.
+  std::map<std::string, TConstantEntry, NameOrder> entries_;
+  mutable std::vector<const TConstantEntry*> order_;
+  mutable bool stale_ = false;
+  const std::vector<const TConstantEntry*>& order() const;
 };
+
+// A value text read as a number: decimal (with a sign) or "$" and
+// hexadecimal digits, after leading blanks; nullopt when it is not a
+// number or does not fit 32 bits.
+std::optional<int32_t> constantValue(std::string_view text);
+
+// Reads the constant definitions of Pascal source text line by line; the
+// const-section state carries over from one line to the next.
+class ConstantLineScanner {
+ public:
+  // Either target may be null.
+  ConstantLineScanner(ScanMode mode, PickList* names, TConstantTable* table);
+  void line(std::string_view text);
+  bool inConst() const { return inConst_; }
+
+ private:
+  char prefix_[2];
+  PickList* names_;
+  TConstantTable* table_;
+  bool inConst_ = false;
+};
+
+// A source that could not be read, and why.
+struct SkippedFile {
+  std::string path;
+  std::string reason;
+};
+
+// Lines longer than this are read by their first kMaxSourceLine bytes; a
+// file larger than kMaxSourceFile is no Pascal source and is skipped.
+inline constexpr size_t kMaxSourceLine = size_t{1} << 20;
+inline constexpr int64_t kMaxSourceFile = int64_t{256} << 20;
+
+// Scans one source file as a stream (lines end in LF or CR LF). False, with
+// the reason, when it cannot be read.
+bool scanPascalFile(const std::string& path, ConstantLineScanner& scanner, std::string* reason = nullptr);
+// The same over text in memory.
+void scanPascalText(std::string_view text, ConstantLineScanner& scanner);
 
 // The elements of the project's search list ("SearchPasFiles" of the
 // project read as a Menu project), or the default NAME/*.pas;NAME/*.inc.
@@ -74,5 +126,14 @@ void scanConstants(const std::string& workDir, const std::string& projectName, S
                    Progress& progress);
 // A command-table scan followed by a help-context-table scan.
 TConstantTable constantTable(const std::string& workDir, const std::string& projectName, Progress& progress);
+
+// The same, telling which files of the search list could not be read. Files
+// named by the list that do not exist are not reported.
+void scanConstants(const std::string& workDir, const std::string& projectName, ScanMode mode, PickList& names,
+                   Progress& progress, std::vector<SkippedFile>* skipped);
+void scanConstants(const std::string& workDir, const std::string& projectName, ScanMode mode, TConstantTable& table,
+                   Progress& progress, std::vector<SkippedFile>* skipped);
+TConstantTable constantTable(const std::string& workDir, const std::string& projectName, Progress& progress,
+                             std::vector<SkippedFile>* skipped);
 
 }  // namespace quillon

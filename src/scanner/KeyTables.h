@@ -8,8 +8,8 @@
 
 namespace quillon {
 
-inline constexpr const char* kKeyCodeTable = "kbcode.dat";   // named "keyboard"
-inline constexpr const char* kHotKeyTable = "hotcode.dat";   // named "hotkey"
+inline constexpr const char* kKeyCodeTable = "kbcode.dat";  // named "keyboard"
+inline constexpr const char* kHotKeyTable = "hotcode.dat";  // named "hotkey"
 
 // The directory holding the key tables: workDir when it has a kbcode.dat,
 // else programDir.
