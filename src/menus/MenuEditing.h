@@ -22,9 +22,9 @@ struct MenuItemFields {
 };
 
 struct MenuEditResult {
-  bool changed = false;               // the list was changed (sets the window's modified flag)
-  std::optional<std::string> error;   // an error box to show instead
-  int focus = -1;                     // index to focus afterwards, -1: leave it
+  bool changed = false;              // the list was changed (sets the window's modified flag)
+  std::optional<std::string> error;  // an error box to show instead
+  int focus = -1;                    // index to focus afterwards, -1: leave it
 };
 
 class MenuEditor {

@@ -46,6 +46,12 @@ class TMenuList {
   // unmatched end wraps the 8-bit level, as the file has always allowed).
   void renumber();
   const std::vector<TMenuEntry>& entries() const { return entries_; }
+  // Takes the `count` entries from `first` on out and puts them, in their
+  // order, right after the entry now at `after` (or first of all when
+  // after is -1), then renumbers. Any block size: no keys are needed for
+  // the places between. Nothing moves when `after` lies inside the block.
+  void moveBlock(size_t first, size_t count, long after);
+  void clear() { entries_.clear(); }
 
  private:
   std::vector<TMenuEntry> entries_;
@@ -53,15 +59,30 @@ class TMenuList {
 
 inline constexpr const char* kMenuListFile = "menu.lst";
 inline constexpr const char* kMenuBackupFile = "menu.bak";
+// Lengths of the entry's strings; longer ones are cut.
+inline constexpr size_t kMaxMenuText = 100;
+inline constexpr size_t kMaxMenuHotkeyText = 20;
+inline constexpr size_t kMaxMenuKeycode = 20;
+inline constexpr size_t kMaxMenuCommand = 40;
+inline constexpr size_t kMaxMenuHelpContext = 40;
+// A list of many thousands of entries stays far below this.
+inline constexpr int64_t kMaxMenuListSize = int64_t{64} << 20;
 
 struct MenuListLoad {
   TMenuList list;
   bool opened = false;             // false: no readable menu.lst, empty list
   std::vector<std::string> notes;  // "menu.lst:LINE: ..." for every line or entry skipped
+  // Set when a menu.lst is there but cannot be read (not a regular file,
+  // too large, no permission): saving then refuses to replace it.
+  std::string reason;
 };
 
 // Reads dir/menu.lst (relative to the working directory), then renumbers.
 MenuListLoad loadMenuList(const std::string& projectDir);
+// The same on the file's text.
+MenuListLoad parseMenuList(const std::string& text);
+// The file's text: eight CR LF lines per entry.
+std::string menuListText(const TMenuList& list);
 // Copies menu.lst to menu.bak, then rewrites menu.lst through a temporary
 // file. Returns false and sets *why when the list could not be written.
 [[nodiscard]] bool saveMenuList(const std::string& projectDir, const TMenuList& list, std::string* why = nullptr);

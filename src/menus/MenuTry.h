@@ -14,9 +14,9 @@
 
 namespace quillon {
 
-inline constexpr uint16_t kTryCommand = 0xFFFF;         // what an emulated item sends
-inline constexpr uint16_t kTryHelpContext = 161;        // heads, unknown contexts, the bar, the dialog
-inline constexpr uint16_t kTryPopupHelpContext = 162;   // top-level items of a tried popup
+inline constexpr uint16_t kTryCommand = 0xFFFF;        // what an emulated item sends
+inline constexpr uint16_t kTryHelpContext = 161;       // heads, unknown contexts, the bar, the dialog
+inline constexpr uint16_t kTryPopupHelpContext = 162;  // top-level items of a tried popup
 
 struct TryProblem {
   int index;            // the entry to focus
