@@ -82,16 +82,21 @@ void runOpenProject(const std::string& workDir, const OpenProjectWindow& open) {
   if (TProgram::deskTop->execView(&d) != cmOK) return;
   const std::string line = d.list->getText(d.list->focused, 255);
   const std::string name = projectListName(line);
-  // Help projects and string tables have their windows.
-  const bool help = line.size() >= 17 && line.compare(9, 8, projectTypeName(ptHelpfile)) == 0;
-  const bool strings = line.size() >= 20 && line.compare(9, 11, projectTypeName(ptStringtable)) == 0;
-  if (!help && !strings) {
+  // Help projects, string tables and menus have their windows.
+  auto isType = [&line](uint16_t type) {
+    const std::string t = projectTypeName(type);
+    return line.size() >= 9 + t.size() && line.compare(9, t.size(), t) == 0;
+  };
+  uint16_t type = 0;
+  for (uint16_t t : {uint16_t{ptHelpfile}, uint16_t{ptStringtable}, uint16_t{ptMenu}})
+    if (isType(t)) type = t;
+  if (type == 0) {
     errorBox(msg::kProjectTypeNotSupported);
   } else if (checkProjectName(name) != NameCheck::ok) {
     // Shown in the list so that the author finds it, never used as a path.
     errorBox("\"" + name + "\"" + msg::kProjectNameInvalidAfter + ".\r" + projectNameRuleText());
   } else if (open) {
-    open(name, help ? ptHelpfile : ptStringtable);
+    open(name, type);
   }
 }
 

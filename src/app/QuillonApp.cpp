@@ -24,6 +24,7 @@
 #include "platform/Paths.h"
 #include "project/ProjectInfo.h"
 #include "project/ui/ProjectWindow.h"
+#include "menus/ui/MenuWindow.h"
 #include "strings/ui/StringWindow.h"
 #include "transfer/ui/TransferTool.h"
 #include "tv/Editor.h"
@@ -32,6 +33,7 @@
 #include "tv/Tv.h"
 #include "ui/Commands.h"
 #include "ui/DesktopRegistry.h"
+#include "ui/ProgramPlaces.h"
 #include "ui/ResourceStrings.h"
 #include "ui/SettingsDialogs.h"
 #include "ui/WindowRoles.h"
@@ -40,7 +42,6 @@ namespace quillon {
 
 using namespace tv;
 
-std::string TQuillonApp::contextHelpFile;
 OpenProjectWindow TQuillonApp::openProjectWindow;
 
 namespace {
@@ -106,6 +107,8 @@ TQuillonApp::TQuillonApp(TDriver& driver, ProgramFilePaths files, std::string wo
       openHelpProjectWindow(name);
     else if (type == ptStringtable)
       openStringTableWindow(name);
+    else if (type == ptMenu)
+      openMenuWindow(name);
     else
       messageBox(msg::kProjectTypeNotSupported, mfError | mfOKButton);
   };
@@ -259,9 +262,36 @@ THelpWindow* TQuillonApp::desktopHelpWindow() {
   return nullptr;
 }
 
+void TQuillonApp::showOtherHelp(const std::string& path, uint16_t context) {
+  // A missing or damaged file here is the project's, not the program's:
+  // the box names it, and the program's own help stays available.
+  if (!fileExists(path)) {
+    boxWithHelp(TRect(), "Unable to open " + path, mfError | mfOKButton, hcNoCtx);
+    return;
+  }
+  std::unique_ptr<THelpFile> file = openHelpFile(path);
+  if (!file) {
+    boxWithHelp(TRect(), path + " is not a valid helpfile.", mfError | mfOKButton, hcNoCtx);
+    return;
+  }
+  inModalHelp_ = true;
+  THelpWindow w(std::move(file), context, HelpPresentation::Dialog, kHelpTitle);
+  w.moveTo(w.origin.x, w.origin.y + deskTop->origin.y);
+  execView(&w);
+  inModalHelp_ = false;
+}
+
 void TQuillonApp::showHelp(uint16_t context) {
+  // A window may name another help file for a while (a menu try shows the
+  // menu project's own help); that help is always shown modally, so that
+  // no window of it stays behind on the desktop.
+  const std::string& other = contextHelpFile();
+  if (!other.empty()) {
+    if (!inModalHelp_) showOtherHelp(other, context);
+    return;
+  }
   if (helpFailed_ || inModalHelp_) return;
-  const std::string path = contextHelpFile.empty() ? files_.helpFile : contextHelpFile;
+  const std::string path = files_.helpFile;
   const bool menuOpen = dynamic_cast<TMenuView*>(topView()) != nullptr;
   const bool onDesktop = context >= 1 && context <= kLastDesktopHelpContext && !menuOpen;
 
@@ -497,6 +527,7 @@ int TQuillonApp::idleWaitMs() {
 int runQuillon() {
   const std::string workDir = currentDirectory();
   const std::string programDir = programDirectory();
+  quillon::programDir() = programDir;
   const char* pathValue = std::getenv("PATH");
   const std::vector<std::string> path = pathDirectories(pathValue ? pathValue : "");
 

@@ -50,10 +50,10 @@ class TQuillonApp : public tv::TApplication {
 
   // Context help on a context (the F1 rules decide how it is shown).
   void showHelp(uint16_t context);
+  // Help from a file a window named instead of the program's own.
+  void showOtherHelp(const std::string& path, uint16_t context);
   // The context F1 asks for at this moment.
   uint16_t helpContextNow();
-  // While set, help is shown from this file instead of the program's own.
-  static std::string contextHelpFile;
   // Opens the window of a project; the project windows install it.
   static OpenProjectWindow openProjectWindow;
 

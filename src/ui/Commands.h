@@ -49,7 +49,19 @@ enum AppCommand : uint16_t {
   cmChooseTarget = 161,
   cmTransferTool = 162,
   cmTransfer = 163,  // also the broadcast that carries a transfer request
+  // Windows with a list of entries (string tables, menus) share the
+  // numbers of the project window's buttons where the meaning is the same.
+  cmEditItem = 106,
+  cmNewItem = 111,
+  cmDeleteItem = 125,
+  cmMenuExtras = 158,  // the local menu at a window's button
+  cmImportRC = 159,
+  cmSelectConstant = 164,
+  cmInsertLine = 165,
+  cmTryMenu = 166,
   cmEndEmulation = 167,
+  cmMoveItem = 168,
+  cmExportSource = 169,
   cmGrabScreen = 171,
   cmCloseApplication = 172,
   cmImportTurboPower = 174,
@@ -82,7 +94,8 @@ enum AppHelpContext : uint16_t {
   hcCompileStatistics = 60128,
   hcCalculator = 103,
   hcCalendar = 104,
-  hcMenuEmulation = 162,
+  hcMenuTry = 161,        // the emulated menu bar, its heads and the emulation dialog
+  hcMenuEmulation = 162,  // top-level items of a tried popup
   hcHelpWindow = 166,  // the help window; its page is help on help
   hcDefaultHelp = 160,
   hcTopicsWindow = 910,  // Topics windows, link lists, HelpSpy and their boxes
@@ -120,6 +133,8 @@ enum HistoryList : int {
   hlCopySymbDir = 111,
   hlPrintFilter = 112,
   hlExternalEditor = 113,
+  hlResourceScript = 103,  // Import RC and Export Source
+  hlMenuEntry = 116,
 };
 
 // Commands of the project command set and of the editor command set.

@@ -283,8 +283,8 @@ NewProjectDialog::NewProjectDialog(const NewProjectData& data, const DialogTexts
   std::vector<std::string> names;
   for (int t = 0; t < kProjectTypeCount; ++t) names.push_back(projectTypeName(static_cast<uint16_t>(t)));
   type = new tv::TRadioButtons(TRect(15, 4, 58, 6), names);
-  // Only help projects can be made by this version.
-  type->setButtonState(0x1Eu, false);
+  // Resource and dialog projects have no window in this version.
+  type->setButtonState((1u << ptRessource) | (1u << ptDialog), false);
   type->value = ptHelpfile;
   label(this, TRect(1, 4, 15, 5), "~P~rojecttype:", type);
   insert(type);

@@ -47,25 +47,31 @@ struct ProjectDialogs : tvtest::Fixture {
   }
 };
 
-TEST_F(ProjectDialogs, OpenTakesTheChosenHelpProjectAndRefusesOtherKinds) {
+TEST_F(ProjectDialogs, OpenTakesTheChosenProjectAndRefusesKindsWithoutAWindow) {
   ASSERT_EQ(createProject(dir(), "ALPHA", "first", ptHelpfile), CreateProjectResult::created);
   ASSERT_EQ(createProject(dir(), "BETA", "menus", ptMenu), CreateProjectResult::created);
+  ASSERT_EQ(createProject(dir(), "GAMMA", "resources", ptRessource), CreateProjectResult::created);
   bool listed = false;
   drv.call([&] { listed = onScreen("ALPHA    Helpfile") && onScreen("Open Project"); });
   drv.key(kbEnter);  // the first line, ALPHA
   script([&] { runOpenProject(dir(), open); });
   EXPECT_TRUE(listed);
-  ASSERT_EQ(opened.size(), 1u);
+  drv.key(kbDown);  // BETA, a menu project
+  drv.key(kbEnter);
+  script([&] { runOpenProject(dir(), open); });
+  ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], std::make_pair(std::string("ALPHA"), uint16_t(ptHelpfile)));
+  EXPECT_EQ(opened[1], std::make_pair(std::string("BETA"), uint16_t(ptMenu)));
 
   bool refused = false;
-  drv.key(kbDown);  // BETA, a menu project
+  drv.key(kbDown);
+  drv.key(kbDown);  // GAMMA, a resource project
   drv.key(kbEnter);
   drv.call([&] { refused = onScreen("This projecttype is currently"); });
   drv.key(kbEnter);
   script([&] { runOpenProject(dir(), open); });
   EXPECT_TRUE(refused);
-  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(ProjectDialogs, NoProjectsOffersToCreateOne) {

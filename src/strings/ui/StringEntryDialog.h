@@ -10,21 +10,16 @@
 #include "tv/Controls.h"
 #include "tv/Editor.h"
 #include "tv/Window.h"
+#include "ui/Commands.h"
 
 namespace quillon {
 
 enum StringWindowCommand : uint16_t {
-  cmEditItem = 106,
-  cmNewItem = 111,
-  cmDeleteItem = 125,
   cmExternalEditorEntry = 147,
   cmNextEntry = 156,
   cmPrevEntry = 157,
-  cmMenuExtras = 158,
-  cmImportRC = 159,
 };
 inline constexpr int hlStringConstant = 114;
-inline constexpr int hlResourceScript = 103;
 
 // The dialog's data record: the id as typed, the constant, the editor's text.
 struct StringEntryData {
