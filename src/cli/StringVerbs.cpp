@@ -82,6 +82,7 @@ int verbNewTyped(const std::vector<std::string>& args) {
   }
   say("Created " + lowerCase(projectTypeName(static_cast<uint16_t>(type))) + " project " + name);
   if (type == ptStringtable) say("Wrote " + joinPath(name, kStringListName));
+  if (type == ptMenu) say("Wrote " + joinPath(name, "menu.lst"));
   return 0;
 }
 

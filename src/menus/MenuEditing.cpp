@@ -176,6 +176,8 @@ MenuEditResult MenuEditor::paste(int focused) {
 
 bool MenuEditor::clipboardHoldsEntry() { return clipboard().has_value(); }
 
+void MenuEditor::clearClipboard() { clipboard().reset(); }
+
 bool MenuEditor::isSubmenuHead(int source) const {
   const TMenuEntry* e = validIndex(list_, source) ? list_.at(static_cast<size_t>(source)) : nullptr;
   return e && e->kind == mkSubmenu;

@@ -42,6 +42,8 @@ class MenuEditor {
   void copy(int focused);
   MenuEditResult paste(int focused);
   static bool clipboardHoldsEntry();
+  // Empties the menu clipboard (as at the program's start).
+  static void clearClipboard();
   // True when the entry at source is a submenu head (the window asks
   // "Move entire submenu?" then).
   bool isSubmenuHead(int source) const;

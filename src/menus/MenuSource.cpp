@@ -314,8 +314,17 @@ bool compileMenu(const std::string& workDir, const std::string& projectName, Pro
   // menu compiler's own, empty of warnings.
   TConstantTable table = constantTable(workDir, projectName, progress);
   (void)table;
+  // The section stands after one empty line. Where the rest of the file
+  // ends with one already (the one written before the old section), no
+  // second is added, so that the file does not grow with every compile.
+  std::string old;
+  bool blankBefore = true;
+  if (readRegularFile(warningsFilePath(projectDir), kMaxWarningsFileSize, old) == ReadStatus::ok) {
+    const std::string rest = withoutWarningsSection(old, msg::kMenuCompilerSection);
+    blankBefore = !(rest == "\r\n" || (rest.size() >= 4 && rest.compare(rest.size() - 4, 4, "\r\n\r\n") == 0));
+  }
   std::string detail;
-  if (int code = renewWarningsSection(projectDir, msg::kMenuCompilerSection, true, "", &detail); code != 0) {
+  if (int code = renewWarningsSection(projectDir, msg::kMenuCompilerSection, blankBefore, "", &detail); code != 0) {
     if (why) *why = warningsFilePath(projectDir) + ": " + (detail.empty() ? compilerMessage(uint16_t(code)) : detail);
     return false;
   }
