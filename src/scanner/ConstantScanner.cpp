@@ -304,12 +304,14 @@ namespace {
 void scanAll(const std::string& workDir, const std::string& projectName, ConstantLineScanner& scanner,
              Progress& progress, std::vector<SkippedFile>* skipped) {
   progress.open(msg::kScanTitle, msg::kScanWidth, msg::kScanHeight);
+  // Names are relative to the working directory unless they start at the root.
+  auto place = [&](const std::string& path) { return path.starts_with('/') ? path : joinPath(workDir, path); };
   auto scanFile = [&](const std::string& shown) {
     if (progress.shown()) progress.text(msg::kScanningFile + shown);
     std::string reason;
     // Each file starts outside a const section.
     ConstantLineScanner fresh = scanner;
-    if (!scanPascalFile(joinPath(workDir, shown), fresh, &reason) && skipped) skipped->push_back({shown, reason});
+    if (!scanPascalFile(place(shown), fresh, &reason) && skipped) skipped->push_back({shown, reason});
   };
   const std::string shared = "cmdcode.pas";
   if (fileExists(joinPath(workDir, shared))) scanFile(shared);
@@ -317,8 +319,8 @@ void scanAll(const std::string& workDir, const std::string& projectName, Constan
     if (element.find_first_of("*?") != std::string::npos) {
       const PathParts parts = splitPath(element);
       const std::string mask = element.substr(parts.dir.size());
-      for (const std::string& name : listFiles(joinPath(workDir, parts.dir), mask)) scanFile(parts.dir + name);
-    } else if (fileExists(joinPath(workDir, element))) {
+      for (const std::string& name : listFiles(place(parts.dir), mask)) scanFile(parts.dir + name);
+    } else if (fileExists(place(element))) {
       scanFile(element);
     }
   }

@@ -180,6 +180,17 @@ TEST_F(SearchTest, SharedFileFirstThenPatternsAndNames) {
   EXPECT_EQ(progress.opened, 2);
 }
 
+TEST_F(SearchTest, PathsFromTheRootStayAsTheyAre) {
+  write("elsewhere/units/main.pas", "const cmMain = 1;\n");
+  write("elsewhere/units/x.inc", "const cmInc = 2;\n");
+  const std::string root = (dir / "elsewhere" / "units").string();
+  write("work/project.ini", menuProjectIni("APP", root + "/main.pas;" + root + "/*.inc"));
+  PickList names;
+  NoProgress none;
+  scanConstants((dir / "work").string(), "APP", ScanMode::commandNames, names, none);
+  EXPECT_EQ(names.items(), (std::vector<std::string>{"cmInc", "cmMain"}));
+}
+
 TEST_F(SearchTest, EveryFileStartsOutsideAConstSection) {
   write("project.ini", menuProjectIni("APP"));
   write("APP/a.pas", "unit a;\nconst\n cmA = 1;\n");
