@@ -125,8 +125,9 @@ void TEditMenuItemDialog::selectConstant() {
   } else {
     return;
   }
-  // The scan's status window took the desktop's focus for a moment.
-  select();
+  // Removing the scan's status window handed the desktop's focus to the
+  // window below; the dialog, running modally, takes it back.
+  if (owner && owner->current != this) owner->setCurrent(this, enterSelect);
   if (chosen.empty()) return;
   if (line == hotkey_) {
     const std::string hot = nextToken(chosen);

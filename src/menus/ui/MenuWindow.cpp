@@ -126,6 +126,15 @@ std::string TMenuListViewer::getText(int item, int maxLen) {
 
 void TMenuListViewer::selectItem(int) { message(owner, evCommand, cmEditItem, this); }
 
+void TMenuListViewer::handleEvent(TEvent& event) {
+  if (event.what == evKeyDown && event.keyDown.keyCode == kbEnter && range > 0) {
+    clearEvent(event);
+    message(owner, evCommand, cmEditItem, this);
+    return;
+  }
+  TListViewer::handleEvent(event);
+}
+
 // ---------------------------------------------------------- the window
 
 TMenuWindow::TMenuWindow(const TRect& bounds, const std::string& name)
