@@ -61,7 +61,9 @@ inline std::vector<std::string> entries(const quillon::TConstantTable& t) {
 struct ScratchTest : ::testing::Test {
   fs::path dir;
   void SetUp() override { dir = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
   void write(const std::string& rel, const std::string& content) { writeBytes(dir / rel, content); }
   std::string work() const { return dir.string(); }
 };

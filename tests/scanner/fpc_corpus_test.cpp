@@ -20,7 +20,13 @@ namespace {
 using namespace quillon;
 using namespace scanner_test;
 
-const fs::path kPackages = "/usr/share/fpcsrc/3.2.2/packages";
+// The packages of the installed version (the directory is named after it).
+fs::path packagesDir() {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/usr/share/fpcsrc", ec))
+    if (fs::is_directory(e.path() / "packages" / "winunits-jedi" / "src")) return e.path() / "packages";
+  return {};
+}
 
 // Short link names keep the search list within its 200 characters.
 const std::pair<const char*, const char*> kDirs[] = {
@@ -134,10 +140,10 @@ Corpus readCorpus(const fs::path& work) {
 
 struct FpcCorpusTest : ScratchTest {
   void SetUp() override {
-    if (!fs::is_directory(kPackages / "winunits-jedi" / "src"))
-      GTEST_SKIP() << "no Free Pascal sources in " << kPackages << " (Debian package fpc-source)";
+    const fs::path packages = packagesDir();
+    if (packages.empty()) GTEST_SKIP() << "no Free Pascal sources in /usr/share/fpcsrc (Debian package fpc-source)";
     ScratchTest::SetUp();
-    for (const auto& [link, sub] : kDirs) fs::create_directory_symlink(kPackages / sub, dir / link);
+    for (const auto& [link, sub] : kDirs) fs::create_directory_symlink(packages / sub, dir / link);
     write("project.ini", menuProjectIni("FPC", searchListText()));
   }
 };
