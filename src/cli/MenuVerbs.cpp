@@ -10,6 +10,7 @@
 #include "menus/MenuList.h"
 #include "menus/MenuMessages.h"
 #include "menus/MenuSource.h"
+#include "platform/DirectoryLock.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 #include "project/ProjectInfo.h"
@@ -98,6 +99,10 @@ int verbMenuImportRc(const std::vector<std::string>& args) {
   std::string text;
   if (ReadStatus s = readRegularFile(script, kMaxMenuScriptSize, text); s != ReadStatus::ok)
     return fail(std::string(msg::kCannotBeRead) + ": " + readStatusText(s), script);
+  // The list is read and written back whole: no other program's save may
+  // come in between.
+  DirectoryLock lock;
+  if (LockStatus l = lock.acquire(info.name); l != LockStatus::ok) return fail(lockStatusText(l), info.name);
   MenuListLoad load;
   if (!loadList(info, load)) return fail("nothing was imported");
   const MenuRcImportResult r = importRcText(load.list, text);

@@ -66,7 +66,7 @@ inline constexpr size_t kMaxMenuKeycode = 20;
 inline constexpr size_t kMaxMenuCommand = 40;
 inline constexpr size_t kMaxMenuHelpContext = 40;
 // A list of many thousands of entries stays far below this.
-inline constexpr int64_t kMaxMenuListSize = int64_t{64} << 20;
+inline constexpr int64_t kMaxMenuListSize = int64_t{128} << 20;
 
 struct MenuListLoad {
   TMenuList list;

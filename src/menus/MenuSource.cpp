@@ -202,6 +202,8 @@ class MenuScriptReader {
  public:
   explicit MenuScriptReader(TMenuList& list) : list_(list) { key_ = list.empty() ? 1 : list.entries().back().key + 1; }
 
+  // Lines are taken whole, however long: a line cut at a fixed length
+  // would lose the tokens at its end or start a false one with its rest.
   int run(const std::string& script) {
     for (std::string line : splitLines(script)) {
       for (char& c : line)

@@ -25,7 +25,9 @@ struct MenuRcImportResult {
 };
 // Appends the MENU resources of the script's text (or file) to the list and
 // renumbers. A file must be a regular file of at most kMaxMenuScriptSize bytes.
-inline constexpr int64_t kMaxMenuScriptSize = int64_t{64} << 20;
+// Every few bytes of a script can make an entry: the cap keeps a runaway
+// file from filling the memory.
+inline constexpr int64_t kMaxMenuScriptSize = int64_t{16} << 20;
 MenuRcImportResult importRcText(TMenuList& list, const std::string& scriptText);
 MenuRcImportResult importRcFile(TMenuList& list, const std::string& path);
 
