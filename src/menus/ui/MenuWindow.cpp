@@ -494,7 +494,8 @@ void TMenuWindow::importRc(const std::string& file) {
 
 void TMenuWindow::exportSourceCommand() {
   if (!TProgram::deskTop) return;
-  TFileDialog d("*.PAS", msg::kMenuExportTitle, msg::kMenuExportLabel, fdOpenButton, hlResourceScript);
+  // The target is usually a file about to be made.
+  TFileDialog d("*.PAS", msg::kMenuExportTitle, msg::kMenuExportLabel, fdOpenButton | fdNewFile, hlResourceScript);
   if (TProgram::deskTop->execView(&d) == cmCancel) return;
   const std::string file = d.getFileName();
   if (file.empty()) return;
