@@ -45,7 +45,9 @@ struct TryMenu {
 };
 
 // Builds the menu of the range backwards; registers unknown commands and
-// help contexts in the table. Nullopt (with *why) when the builder gives up.
+// help contexts in the table. The top-level items of a popup carry
+// kTryPopupHelpContext already. Nullopt (with *why) when the builder gives
+// up: a submenu of more than 1000 entries, or a line between two menus.
 std::optional<TryMenu> buildTryMenu(const TMenuList& list, const TryRange& range, TConstantTable& table,
                                     std::string* why = nullptr);
 
