@@ -87,10 +87,11 @@ void runOpenProject(const std::string& workDir, const OpenProjectWindow& open) {
     const std::string t = projectTypeName(type);
     return line.size() >= 9 + t.size() && line.compare(9, t.size(), t) == 0;
   };
-  uint16_t type = 0;
+  constexpr uint16_t kNoWindow = 0xFFFF;
+  uint16_t type = kNoWindow;
   for (uint16_t t : {uint16_t{ptHelpfile}, uint16_t{ptStringtable}, uint16_t{ptMenu}})
     if (isType(t)) type = t;
-  if (type == 0) {
+  if (type == kNoWindow) {
     errorBox(msg::kProjectTypeNotSupported);
   } else if (checkProjectName(name) != NameCheck::ok) {
     // Shown in the list so that the author finds it, never used as a path.

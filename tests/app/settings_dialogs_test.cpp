@@ -182,16 +182,26 @@ TEST_F(Dialogs, SaverBlankClearsStarsAndSecondsHaveAFloor) {
   EXPECT_EQ(d.blank->value, 1u);
 }
 
-TEST_F(Dialogs, NewProjectOffersOnlyHelpfiles) {
+TEST_F(Dialogs, NewProjectOffersTheTypesThatHaveAWindow) {
   NewProjectData data;
   drv.keys("DEMO");
   drv.key(kbAltP);  // to the type buttons
-  drv.key(kbDown);
-  drv.key(kbRight);
+  drv.key(kbDown);  // Stringtable
+  drv.key(kbRight);  // Menu
   drv.key(kbEnter);
   EXPECT_EQ(runScript([&] { return runNewProjectDialog(data); }), cmOK);
   EXPECT_EQ(data.name, "DEMO");
-  EXPECT_EQ(data.type, ptHelpfile);
+  EXPECT_EQ(data.type, ptMenu);
+  // Resource and dialog projects cannot be chosen.
+  NewProjectData other;
+  drv.keys("RES");
+  drv.key(kbAltP);
+  drv.key(kbRight);
+  drv.key(kbRight);
+  drv.key(kbEnter);
+  EXPECT_EQ(runScript([&] { return runNewProjectDialog(other); }), cmOK);
+  EXPECT_NE(other.type, ptRessource);
+  EXPECT_NE(other.type, ptDialog);
 }
 
 TEST_F(Dialogs, NewTopicRefusesBlanks) {
