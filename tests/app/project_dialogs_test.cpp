@@ -2,9 +2,9 @@
 // against a project.ini made by the test.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/ProjectDialogs.h"
 #include "project/ProjectInfo.h"

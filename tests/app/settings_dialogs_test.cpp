@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/SettingsDialogs.h"
 #include "tv/Fixture.h"
+#include "ui/SettingsDialogs.h"
 
 namespace quillon {
 namespace {
@@ -113,8 +113,8 @@ TEST_F(Dialogs, GenerateIndexEnablesItsFields) {
     if (drv.find("Page for index", &p)) disabledLabel = drv.attr(p.x, p.y);
     if (drv.find("Empty lines", &p)) enabledLabel = drv.attr(p.x, p.y);
   });
-  drv.key(kbAltA);   // P~a~ge for index
-  drv.keys("55");    // lands in the first field instead
+  drv.key(kbAltA);                // P~a~ge for index
+  drv.keys("55");                 // lands in the first field instead
   for (int i = 0; i < 11; ++i) {  // once round the eleven enabled controls
     drv.key(kbTab);
     drv.call([&] {
@@ -137,7 +137,7 @@ TEST_F(Dialogs, CompilerNumbersReadBackDecimalOrHex) {
   CompilerOptions o;
   drv.key(kbAltF);  // Start first
   drv.keys("$10");
-  drv.key(kbTab);   // Dec for next
+  drv.key(kbTab);  // Dec for next
   drv.key(' ');
   drv.key(kbAltZ);  // Tab size of the index: the typing replaces the selected text
   drv.keys("xyz");  // no number
@@ -153,7 +153,7 @@ TEST_F(Dialogs, CompilerNumbersReadBackDecimalOrHex) {
 }
 
 TEST(DialogNumber, DecimalHexAndJunk) {
-  const std::pair<const char*, uint16_t> cases[] = {{"12", 12}, {"$1F", 31}, {"", 0},        {"abc", 0},
+  const std::pair<const char*, uint16_t> cases[] = {{"12", 12}, {"$1F", 31}, {"", 0},         {"abc", 0},
                                                     {"$", 0},   {"7x", 7},   {"70000", 65535}};
   for (auto [text, value] : cases) EXPECT_EQ(dialogNumber(text), value) << text;
 }
@@ -185,8 +185,8 @@ TEST_F(Dialogs, SaverBlankClearsStarsAndSecondsHaveAFloor) {
 TEST_F(Dialogs, NewProjectOffersTheTypesThatHaveAWindow) {
   NewProjectData data;
   drv.keys("DEMO");
-  drv.key(kbAltP);  // to the type buttons
-  drv.key(kbDown);  // Stringtable
+  drv.key(kbAltP);   // to the type buttons
+  drv.key(kbDown);   // Stringtable
   drv.key(kbRight);  // Menu
   drv.key(kbEnter);
   EXPECT_EQ(runScript([&] { return runNewProjectDialog(data); }), cmOK);

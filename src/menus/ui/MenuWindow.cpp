@@ -5,6 +5,7 @@
 #include "common/CaseConversion.h"
 #include "common/WarningsFile.h"
 #include "menus/MenuSource.h"
+#include "menus/ui/EditMenuItemDialog.h"
 #include "menus/ui/MenuTexts.h"
 #include "platform/Paths.h"
 #include "project/ProjectInfo.h"
@@ -20,7 +21,6 @@
 #include "ui/ResourceStrings.h"
 #include "ui/Settings.h"
 #include "ui/SettingsDialogs.h"
-#include "menus/ui/EditMenuItemDialog.h"
 
 namespace quillon {
 
@@ -82,7 +82,8 @@ class TTryStatusView : public TView {
 // "Menu emulation": its one button ends the try of a menu bar.
 class TMenuEmulationDialog : public TDialog {
  public:
-  explicit TMenuEmulationDialog(TMenuWindow* window) : TDialog(TRect(0, 0, 33, 7), msg::kMenuEmulationTitle), window_(window) {
+  explicit TMenuEmulationDialog(TMenuWindow* window)
+      : TDialog(TRect(0, 0, 33, 7), msg::kMenuEmulationTitle), window_(window) {
     options |= ofCentered;
     flags &= static_cast<uint8_t>(~wfClose);
     helpCtx = hcMenuTry;
@@ -138,8 +139,7 @@ void TMenuListViewer::handleEvent(TEvent& event) {
 // ---------------------------------------------------------- the window
 
 TMenuWindow::TMenuWindow(const TRect& bounds, const std::string& name)
-    : TWindow(bounds, msg::kMenuTitlePrefix + upperCase(withoutBlanks(name)), wnNoNumber),
-      name_(withoutBlanks(name)) {
+    : TWindow(bounds, msg::kMenuTitlePrefix + upperCase(withoutBlanks(name)), wnNoNumber), name_(withoutBlanks(name)) {
   options |= ofTileable;
   helpCtx = hcProjectWindow;
   const int b = size.y - 1;

@@ -27,7 +27,7 @@ class TMenuListViewer : public tv::TListViewer {
  public:
   TMenuListViewer(const tv::TRect& bounds, tv::TScrollBar* vScrollBar, TMenuWindow& window);
   std::string getText(int item, int maxLen) override;
-  void selectItem(int item) override;  // double click: Edit
+  void selectItem(int item) override;            // double click: Edit
   void handleEvent(tv::TEvent& event) override;  // Enter: Edit
 
  private:

@@ -34,15 +34,16 @@ struct Line {
 std::string menuFile(const std::vector<Line>& lines) {
   std::string s;
   for (const Line& l : lines)
-    s += "0\r\n" + std::to_string(l.kind) + "\r\n0\r\n" + l.text + "\r\n\r\n\r\n" + l.command + "\r\n" +
-         l.helpContext + "\r\n";
+    s += "0\r\n" + std::to_string(l.kind) + "\r\n0\r\n" + l.text + "\r\n\r\n\r\n" + l.command + "\r\n" + l.helpContext +
+         "\r\n";
   return s;
 }
 
 // ~F~ile with ~O~pen and E~x~it, then a popup holding ~C~ut.
 const std::vector<Line> kBarAndPopup = {
-    {mkSubmenu, "~F~ile"},   {mkItem, "~O~pen", "cmOpen", "hcOpen"}, {mkItem, "E~x~it", "cmQuit"},
-    {mkSubmenuEnd, ""},      {mkSubmenu, "POPUP edit"},             {mkItem, "~C~ut", "cmCut"},
+    {mkSubmenu, "~F~ile"},        {mkItem, "~O~pen", "cmOpen", "hcOpen"},
+    {mkItem, "E~x~it", "cmQuit"}, {mkSubmenuEnd, ""},
+    {mkSubmenu, "POPUP edit"},    {mkItem, "~C~ut", "cmCut"},
     {mkSubmenuEnd, ""},
 };
 
@@ -253,8 +254,8 @@ TEST_F(MenuWindowTest, MoveTakesTwoPressesAndIsCancelledByOtherCommands) {
   drv.key('y');
   script([&] { app->processEvents(); });
   EXPECT_TRUE(asked);
-  EXPECT_EQ(texts(w), (std::vector<std::string>{"2:0:~F~ile", "1:1:E~x~it", "1:1:~O~pen", "2:1:POPUP edit",
-                                                "1:2:~C~ut", "3:2:", "3:1:"}));
+  EXPECT_EQ(texts(w), (std::vector<std::string>{"2:0:~F~ile", "1:1:E~x~it", "1:1:~O~pen", "2:1:POPUP edit", "1:2:~C~ut",
+                                                "3:2:", "3:1:"}));
 
   // Any other command, and the focus coming back, cancel a pending move.
   drv.command(cmMoveItem);
@@ -276,7 +277,8 @@ TEST_F(MenuWindowTest, MoveTakesTwoPressesAndIsCancelledByOtherCommands) {
 TEST_F(MenuWindowTest, SelectFillsTheFocusedLineFromItsPickList) {
   write("kbcode.dat", "kbF3\r\nkbAltX\r\n");
   write("hotcode.dat", "Alt-X kbAltX\r\nF3 kbF3\r\n");
-  write("MEN/cmds.pas", "unit cmds;\r\ninterface\r\nconst\r\n  cmOpen = 100;\r\n  hcOpen = 200;\r\nimplementation\r\nend.\r\n");
+  write("MEN/cmds.pas",
+        "unit cmds;\r\ninterface\r\nconst\r\n  cmOpen = 100;\r\n  hcOpen = 200;\r\nimplementation\r\nend.\r\n");
   TMenuWindow* w = open({});
   MenuItemFields got;
   // Hotkey line: "Alt-X kbAltX" fills both lines (the list is sorted).
@@ -363,8 +365,8 @@ TEST_F(MenuWindowTest, TryOfAPopupRunsItAndComesBack) {
 }
 
 TEST_F(MenuWindowTest, AnEmptySubmenuIsNotTriedAndGetsTheFocus) {
-  TMenuWindow* w = open({{mkSubmenu, "~F~ile"}, {mkItem, "~O~pen"}, {mkSubmenuEnd, ""}, {mkSubmenu, "~E~dit"},
-                         {mkSubmenuEnd, ""}});
+  TMenuWindow* w =
+      open({{mkSubmenu, "~F~ile"}, {mkItem, "~O~pen"}, {mkSubmenuEnd, ""}, {mkSubmenu, "~E~dit"}, {mkSubmenuEnd, ""}});
   bool told = false;
   drv.call([&] { told = onScreen("Empty submenus are not allowed."); });
   drv.key(kbEnter);
@@ -416,6 +418,36 @@ TEST_F(MenuWindowTest, WarningsCommandTellsWhenThereAreNone) {
   // The menu compiler writes its section; then the window opens.
   script([&] { w->compile(); });
   EXPECT_NE(read("MEN/warning.map").find("[**MENUCOMPILER**]"), std::string::npos);
+}
+
+TEST_F(MenuWindowTest, ImportRcAppendsTheScriptsMenusAndAMissingScriptIsTold) {
+  TMenuWindow* w = open({});
+  write("app.rc",
+        "IDM_MAIN MENU\r\nBEGIN\r\n\tPOPUP \"&File\"\r\n\tBEGIN\r\n"
+        "\t\tMENUITEM \"&Open\\tF3\", IDM_OPEN\r\n\t\tMENUITEM SEPARATOR\r\n\tEND\r\nEND\r\n");
+  w->importRc("app.rc");
+  EXPECT_EQ(texts(w), (std::vector<std::string>{"2:0:~F~ile", "1:1:~O~pen", "4:1:", "3:1:"}));
+  EXPECT_EQ(w->list().at(1)->hotkeyText.value_or(""), "F3");
+  EXPECT_TRUE(w->modified());
+  EXPECT_TRUE(TView::commandEnabled(cmTryMenu));
+
+  bool told = false;
+  drv.call([&] { told = onScreen("missing.rc"); });
+  drv.key(kbEnter);
+  script([&] { w->importRc("missing.rc"); });
+  EXPECT_TRUE(told);
+  EXPECT_EQ(w->list().size(), 4u);
+}
+
+TEST_F(MenuWindowTest, EndingTheProgramDuringATryBringsTheDesktopBackFirst) {
+  TMenuWindow* w = open(kBarAndPopup);
+  script([&] { w->tryMenu(); });
+  ASSERT_TRUE(w->trying());
+  EXPECT_TRUE(w->valid(cmQuit));
+  EXPECT_FALSE(w->trying());
+  EXPECT_TRUE(w->getState(sfVisible));
+  EXPECT_TRUE(TProgram::menuBar->getState(sfVisible));
+  EXPECT_TRUE(contextHelpFile().empty());
 }
 
 }  // namespace
