@@ -138,7 +138,10 @@ MenuListLoad parseMenuList(const std::string& text) {
     i += 8;
 
     e.key = key;
-    if (e.kind == mkSubmenu) ++depth;
+    // A head after an unmatched end starts afresh at the top level: counted
+    // from -1 it would leave its own end to be dropped as unmatched, and
+    // the list would change again with every save and load.
+    if (e.kind == mkSubmenu) depth = std::max(depth, 0) + 1;
     if (e.kind == mkSubmenuEnd && depth >= 0) --depth;
     if (depth < 0) {
       r.notes.push_back(note(first, e.kind == mkSubmenuEnd ? msg::kMenuListUnmatchedEnd : msg::kMenuListOutsideMenu));

@@ -64,6 +64,10 @@ TEST(MenuList, LoadingReplacesKeysDropsUnmatchedEndsAndClosesToTheTopLevel) {
        lstEntry(1, 3, 0) + lstEntry(2, 1, 0, "lost") + lstEntry(3, 4, 0) + lstEntry(4, 2, 0, "S") +
            lstEntry(5, 1, 0, "kept"),
        "sub S\n  item kept\n", 3},
+      {"a submenu after an unmatched end keeps its own end",
+       lstEntry(1, 3, 0) + lstEntry(2, 2, 0, "S") + lstEntry(3, 1, 0, "i") + lstEntry(4, 3, 0) +
+           lstEntry(5, 2, 0, "T") + lstEntry(6, 3, 0),
+       "sub S\n  item i\n  end\nsub T\n  end\n", 1},
       {"trailing empty lines are no entry", lstEntry(1, 2, 0, "S") + lstEntry(2, 3, 1) + "\r\n\r\n", "sub S\n  end\n",
        0},
       {"a file ending inside an entry gives absent strings", "1\r\n2\r\n0\r\nS\r\n", "sub S\n", 1},
@@ -183,6 +187,35 @@ TEST(MenuList, DisplayTextDrawsTheTreeWithBoxCharacters) {
   // Filling never shortens a text, and a count below one adds nothing.
   EXPECT_EQ(menuEntryDisplayText(*list.at(2), 1), "\xB3 \xDA\xC4~R~");
   EXPECT_EQ(menuEntryDisplayText(*list.at(4), 0), "\xB3 \xC0\xC4");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuList, AnyBytesLoadIntoAConsistentList) {
+  // Whatever a damaged file holds, the list comes out sorted, renumbered
+  // and with its notes: no crash, no entry of an unknown kind.
+  uint32_t seed = 12345;
+  for (int round = 0; round < 20; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 4000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const char pool[] = "0123\r\n\r\n2\r\n3\r\n1\r\n4\r\nx~ \xB3";
+      bytes += pool[(seed >> 16) % (sizeof pool - 1)];
+    }
+    MenuListLoad load = parseMenuList(bytes);
+    for (size_t i = 0; i < load.list.size(); ++i) {
+      const TMenuEntry& e = *load.list.at(i);
+      ASSERT_EQ(e.key, 10 + 200 * i);
+      ASSERT_GE(e.kind, mkItem);
+      ASSERT_LE(e.kind, mkLine);
+    }
+    // What was read is written and read back the same.
+    MenuListLoad again = parseMenuList(menuListText(load.list));
+    EXPECT_TRUE(again.notes.empty());
+    EXPECT_EQ(shape(again.list), shape(load.list));
+  }
 }
 
 }  // namespace
