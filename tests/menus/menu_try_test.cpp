@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "menus/MenuSource.h"
 #include "menus/MenuTry.h"
 
 namespace {
@@ -152,5 +153,44 @@ TEST(MenuTry, BuildsThatCannotMeetTheirHeadAreRefused) {
 }
 
 TEST(MenuTry, HelpFileOfTheProject) { EXPECT_EQ(tryHelpFile("DEMO"), "DEMO/DEMO.HLP"); }
+
+}  // namespace
+
+namespace {
+
+TEST(MenuTry, AnyListIsCheckedFoundBuiltOrRefusedAndExported) {
+  // Lists of every shape, unmatched ends and popups anywhere included:
+  // each step ends, and what it gives lies inside the list.
+  uint32_t seed = 99;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const char* texts[] = {"", "a", "POPUP p", "popup", "x POPUP y"};
+  for (int round = 0; round < 200; ++round) {
+    TMenuList list;
+    const uint32_t n = 1 + next(40);
+    for (uint32_t i = 0; i < n; ++i) {
+      TMenuEntry e;
+      e.key = i;
+      e.kind = static_cast<uint8_t>(1 + next(4));
+      if (const char* t = texts[next(5)]; *t) e.text = t;
+      list.insert(e);
+    }
+    list.renumber();
+    if (auto p = checkBeforeTry(list)) {
+      EXPECT_LT(static_cast<size_t>(p->index), list.size());
+    }
+    for (int focused = 0; focused < static_cast<int>(n); ++focused) {
+      const TryRange r = findMenuToTry(list, focused);
+      ASSERT_LE(0, r.start);
+      ASSERT_LE(r.start, r.end);
+      ASSERT_LT(static_cast<uint32_t>(r.end), n);
+      TConstantTable table;
+      buildTryMenu(list, r, table);
+    }
+    EXPECT_EQ(menuSourceText(list).rfind("(*\r\n", 0), 0u);
+  }
+}
 
 }  // namespace
