@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/Progress.h"
 #include "scanner/ConstantScanner.h"
@@ -99,6 +100,20 @@ void BM_ConstantTable(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 2 * bytes());
 }
 BENCHMARK(BM_ConstantTable)->Unit(benchmark::kMillisecond);
+
+// A menu of 1,000 entries looked up in the table of the whole program.
+void BM_LookupMenu(benchmark::State& state) {
+  NoProgress none;
+  const TConstantTable table = constantTable(sources().dir.string(), "APP", none);
+  std::vector<std::string> names;
+  for (int i = 0; i < 1000; ++i) names.push_back("CMPART" + std::to_string(i) + "_" + std::to_string(i % 20));
+  int64_t sum = 0;
+  for (auto _ : state)
+    for (const std::string& n : names) sum += table.lookup(n);
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
+}
+BENCHMARK(BM_LookupMenu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -44,7 +44,7 @@ bool TConstantTable::registerConstant(const std::string& name, const std::string
   if (!value.empty()) e.value = value;
   e.generated = generated;
   if (!entries_.emplace(name, std::move(e)).second) return false;
-  stale_ = true;
+  stale_ = upperStale_ = true;
   return true;
 }
 
@@ -92,12 +92,16 @@ std::optional<int32_t> constantValue(std::string_view text) {
 }
 
 int32_t TConstantTable::lookup(const std::string& name) const {
-  for (const TConstantEntry* e : order()) {
-    if (!equalNoCase(e->name, name)) continue;
-    if (!e->value) return -1;
-    return constantValue(*e->value).value_or(0);
+  // The menu compiler looks up every entry of a menu: keep it off the
+  // length of the table.
+  if (upperStale_ || byUpperName_.size() > entries_.size()) {
+    byUpperName_.clear();
+    for (const TConstantEntry* e : order()) byUpperName_.emplace(upperCase(e->name), e);
+    upperStale_ = false;
   }
-  return -1;
+  const auto it = byUpperName_.find(upperCase(name));
+  if (it == byUpperName_.end() || !it->second->value) return -1;
+  return constantValue(*it->second->value).value_or(0);
 }
 
 int32_t TConstantTable::nextFreeNumber(int32_t start) const {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Progress.h"
@@ -50,6 +51,16 @@ struct TConstantEntry {
 // definition of a name wins.
 class TConstantTable {
  public:
+  TConstantTable() = default;
+  // The lookup caches point into the table: a copy builds its own.
+  TConstantTable(const TConstantTable& other) : entries_(other.entries_), stale_(true), upperStale_(true) {}
+  TConstantTable& operator=(const TConstantTable& other) {
+    entries_ = other.entries_;
+    stale_ = upperStale_ = true;
+    return *this;
+  }
+  TConstantTable(TConstantTable&&) noexcept = default;
+  TConstantTable& operator=(TConstantTable&&) noexcept = default;
   // Adds an entry; the value only when not empty. False when the name was
   // already present.
   bool registerConstant(const std::string& name, const std::string& value, bool generated);
@@ -73,6 +84,9 @@ class TConstantTable {
   mutable std::vector<const TConstantEntry*> order_;
   mutable bool stale_ = false;
   const std::vector<const TConstantEntry*>& order() const;
+  // Upper-case name -> the first entry in table order with it, for lookup().
+  mutable std::unordered_map<std::string, const TConstantEntry*> byUpperName_;
+  mutable bool upperStale_ = false;
 };
 
 // A value text read as a number: decimal (with a sign) or "$" and

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "ScannerTestSupport.h"
 #include "scanner/ConstantScanner.h"
@@ -101,6 +102,25 @@ TEST(ConstantTable, Lookup) {
       {"cmTrail", 0},  {"cmNone", -1}, {"cmGone", -1}, {"cmHuge", 0},
   };
   for (const auto& [name, value] : cases) EXPECT_EQ(t.lookup(name), value) << name;
+}
+
+TEST(ConstantTable, CopiesAndMovesKeepTheirOwnIndex) {
+  auto made = std::make_unique<TConstantTable>();
+  made->registerConstant("cmB", "2", false);
+  made->registerConstant("cmA", "1", false);
+  EXPECT_EQ(made->lookup("CMA"), 1);  // builds the caches
+  TConstantTable copy = *made;
+  TConstantTable assigned;
+  assigned = *made;
+  made.reset();
+  for (TConstantTable* t : {&copy, &assigned}) {
+    EXPECT_EQ(t->lookup("cmb"), 2);
+    EXPECT_EQ(t->at(0)->name, "cmA");
+  }
+  TConstantTable moved = std::move(copy);
+  moved.registerConstant("cmC", "3", false);
+  EXPECT_EQ(moved.lookup("cmc"), 3);
+  EXPECT_EQ(entries(moved), (std::vector<std::string>{"cmA=1", "cmB=2", "cmC=3"}));
 }
 
 TEST(ConstantTable, NextFreeNumber) {
