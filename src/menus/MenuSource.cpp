@@ -97,7 +97,7 @@ class SourceWriter {
       level = e.level;
       if (beginsWithPopup(e)) break;  // the popups follow the menu bar
       if (e.kind == mkSubmenu && !isPopupHead(e)) {
-        i = submenu(i, false) + 1;
+        i = submenu(i) + 1;
         ++counter;
       } else {
         ++i;
@@ -121,7 +121,15 @@ class SourceWriter {
 
   // Writes a head and its inside; returns the index of its end (or the
   // last entry when the list ends first).
-  size_t submenu(size_t head, bool) {
+  size_t submenu(size_t head) {
+    // Levels are 8 bits: a deeper chain of heads is no tree the file can
+    // hold, and would only deepen the recursion.
+    if (depth_ >= kMaxDepth) return head;
+    struct Deeper {
+      int& d;
+      explicit Deeper(int& depth) : d(++depth) {}
+      ~Deeper() { --d; }
+    } deeper(depth_);
     const TMenuEntry& h = entry(head);
     const int level = h.level;
     line(spaces(2 * level + 4) + "NewSubMenu(" + quoted(h.text ? *h.text : "Dummy") + "," +
@@ -157,7 +165,7 @@ class SourceWriter {
           ++count;
           break;
         case mkSubmenu:
-          i = submenu(i, false);
+          i = submenu(i);
           ++count;
           break;
         case mkSubmenuEnd:
@@ -170,9 +178,11 @@ class SourceWriter {
     return n_ - 1;
   }
 
+  static constexpr int kMaxDepth = 256;
   const TMenuList& list_;
   const size_t n_;
   std::string out_;
+  int depth_ = 0;
 };
 
 // ---------------------------------------------------------------- RC import

@@ -40,6 +40,7 @@ class TryBuilder {
         line.kind = TryNode::line;
         chain.push_back(std::move(line));
       } else if (e->kind == mkSubmenuEnd && e->level == level + 1) {
+        // Levels stop at 255, and so does the depth of this recursion.
         long nestedStop = i;
         std::optional<TryNode> nested = submenu(i, nestedStop, nullptr);
         if (!nested) return std::nullopt;

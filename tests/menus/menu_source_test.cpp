@@ -235,3 +235,24 @@ TEST(MenuCompiler, LeavesExactlyOneMenuSectionAndKeepsTheHelpCompilers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuExport, AChainOfHeadsDeeperThanLevelsGoEnds) {
+  // 50,000 heads inside each other: the 8-bit levels wrap, and the writer
+  // stops descending where no level can tell the depth any more.
+  TMenuList list;
+  for (uint32_t i = 0; i < 50000; ++i) {
+    TMenuEntry e;
+    e.key = i;
+    e.kind = mkSubmenu;
+    e.text = "S";
+    list.insert(e);
+  }
+  list.renumber();
+  const std::string text = menuSourceText(list);
+  EXPECT_EQ(text.rfind("(*\r\n", 0), 0u);
+  EXPECT_NE(text.find("end;\r\n"), std::string::npos);
+}
+
+}  // namespace
