@@ -1,5 +1,7 @@
 #include "menus/ui/EditMenuItemDialog.h"
 
+#include <string>
+
 #include "menus/ui/MenuTexts.h"
 #include "scanner/ConstantScanner.h"
 #include "scanner/KeyTables.h"
@@ -53,7 +55,11 @@ TEditMenuItemDialog::TEditMenuItemDialog(const std::string& projectName, bool cr
   helpContext_ = field(this, TRect(51, 5, 67, 6), 40, hcNoContext, "");
   label(this, TRect(37, 5, 50, 6), msg::kHelpContextLabel, helpContext_);
   itemOnly_ = {hotkey_, hotkeyLabel, keycode_, keycodeLabel, command_, commandLabel};
-  buttons(this, TRect(1, 7, 11, 9), TRect(11, 7, 21, 9), TRect(21, 7, 31, 9), defaultDialogTexts());
+  // "~K~eycode:" owns Alt+K here; the OK button (default, Enter) does
+  // without a hot key of its own.
+  DialogTexts texts = defaultDialogTexts();
+  std::erase(texts.ok, '~');
+  buttons(this, TRect(1, 7, 11, 9), TRect(11, 7, 21, 9), TRect(21, 7, 31, 9), texts);
   insert(new TButton(TRect(57, 7, 67, 9), msg::kSelectButton, cmSelectConstant, bfNormal));
   text_->select();
   lastLine_ = text_;

@@ -104,6 +104,17 @@ class TMenuEmulationDialog : public TDialog {
   TMenuWindow* window_;
 };
 
+// The tried popup. While it is up the status line turns Esc into
+// cmEndEmulation, which ends the try like Esc would close the popup.
+class TTryPopup : public TMenuPopup {
+ public:
+  using TMenuPopup::TMenuPopup;
+  void getEvent(TEvent& event) override {
+    TMenuPopup::getEvent(event);
+    if (event.what == evCommand && event.message.command == cmEndEmulation) event = TEvent::key(kbEsc);
+  }
+};
+
 TMenu emulatedMenu(const TryMenu& menu) {
   TMenu m;
   for (const TryNode& n : menu.items) m.items.push_back(emulatedItem(n));
@@ -420,8 +431,18 @@ void TMenuWindow::tryMenu() {
   if (built->popup) {
     for (TMenuItem& item : menu.items)
       if (!item.isSeparator()) item.helpCtx = hcMenuEmulation;
-    const TPoint where = TProgram::deskTop->makeGlobal(TPoint{3, 3});
-    popupMenu(where, std::move(menu));
+    // At 3,3 of the desktop, moved left and up as far as it takes to fit.
+    auto shared = std::make_shared<TMenu>(std::move(menu));
+    const TRect desk = TProgram::deskTop->getBounds();
+    const TPoint size = TMenuBox::boxSize(*shared);
+    TRect r(desk.a.x + 3, desk.a.y + 3, desk.a.x + 3 + size.x, desk.a.y + 3 + size.y);
+    r.move(std::max(desk.a.x - r.a.x, std::min(0, desk.b.x - r.b.x)),
+           std::max(desk.a.y - r.a.y, std::min(0, desk.b.y - r.b.y)));
+    TMenuView::updateMenu(*shared);
+    {
+      TTryPopup popup(r, shared);
+      app->execView(&popup);
+    }
     endPopupTry();
     return;
   }

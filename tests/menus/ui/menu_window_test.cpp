@@ -338,6 +338,8 @@ TEST_F(MenuWindowTest, TryOfTheMenuBarHidesTheDesktopUntilItsEnd) {
   EXPECT_TRUE(own->getState(sfVisible));
   EXPECT_FALSE(own->getState(sfDisabled));
   EXPECT_TRUE(w->getState(sfVisible));
+  EXPECT_EQ(TProgram::deskTop->current, w);
+  EXPECT_TRUE(w->listView()->getState(sfFocused));
   EXPECT_TRUE(contextHelpFile().empty());
   EXPECT_FALSE(onScreen("Menu emulation"));
   EXPECT_FALSE(onScreen("Try modus"));
@@ -354,12 +356,16 @@ TEST_F(MenuWindowTest, TryOfAPopupRunsItAndComesBack) {
     barAlone = !onScreen("Menu emulation");
     if (auto* m = dynamic_cast<TMenuView*>(app->current)) context = m->getHelpCtx();
   });
-  drv.key(kbEsc);
+  // The status line turns Esc into cmEndEmulation while the popup is up.
+  drv.command(cmEndEmulation);
   script([&] { w->tryMenu(); });
   EXPECT_TRUE(shown);
   EXPECT_TRUE(barAlone);
   EXPECT_EQ(context, 162);
   EXPECT_TRUE(w->getState(sfVisible));
+  // The window has the focus again, its list too: keys reach it.
+  EXPECT_EQ(TProgram::deskTop->current, w);
+  EXPECT_TRUE(w->listView()->getState(sfFocused));
   EXPECT_TRUE(contextHelpFile().empty());
   EXPECT_FALSE(onScreen("Try modus"));
 }
