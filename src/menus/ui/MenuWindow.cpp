@@ -227,6 +227,7 @@ void TMenuWindow::focusEntry(int index) {
 
 void TMenuWindow::enableCommands() {
   for (uint16_t c : kProjectCommands) TView::enableCommand(c);
+  for (uint16_t c : kEditorCommands) TView::disableCommand(c);
   TView::enableCommand(cmNewItem);
   TView::enableCommand(cmMenuExtras);
   for (uint16_t c : {cmEditItem, cmInsertLine, cmDeleteItem, cmMoveItem, cmTryMenu}) {
