@@ -7,15 +7,16 @@
 #include <fstream>
 #include <memory>
 
-#include "ui/Commands.h"
 #include "app/QuillonApp.h"
-#include "ui/ResourceStrings.h"
 #include "app/ScreenGrabber.h"
 #include "app/WindowList.h"
 #include "helpfile/ui/HelpWindow.h"
 #include "tv/Editor.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
+#include "ui/Commands.h"
+#include "ui/ProgramPlaces.h"
+#include "ui/ResourceStrings.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ struct Shell : ::testing::Test {
   }
   void start(const std::string& helpFile) {
     app.reset();
-    app = std::make_unique<TQuillonApp>(drv, ProgramFilePaths{helpFile, builtFile("QUILLON.RES")},
-                                        work.string() + "/");
+    app = std::make_unique<TQuillonApp>(drv, ProgramFilePaths{helpFile, builtFile("QUILLON.RES")}, work.string() + "/");
     app->start();
     app->paint();
   }
@@ -74,12 +74,11 @@ struct Shell : ::testing::Test {
 };
 
 TEST_F(Shell, CommandSetsAtStart) {
-  for (uint16_t c : std::initializer_list<uint16_t>{cmNotAvailable, cmCompileProject, cmRunProject,
-                                                    cmBuildHelpText, cmImportHelpText, cmExportRtf,
-                                                    cmSaveProject, 82, 83, 84})
+  for (uint16_t c : std::initializer_list<uint16_t>{cmNotAvailable, cmCompileProject, cmRunProject, cmBuildHelpText,
+                                                    cmImportHelpText, cmExportRtf, cmSaveProject, 82, 83, 84})
     EXPECT_FALSE(TView::commandEnabled(c)) << c;
-  for (uint16_t c : std::initializer_list<uint16_t>{cmAbout, cmRunAnother, cmPreferences, cmWindowList,
-                                                    cmCloseApplication})
+  for (uint16_t c :
+       std::initializer_list<uint16_t>{cmAbout, cmRunAnother, cmPreferences, cmWindowList, cmCloseApplication})
     EXPECT_TRUE(TView::commandEnabled(c)) << c;
   // The clock and the memory view sit at the right edge, one column in.
   EXPECT_TRUE(drv.text(94, 0, 5).find(':') != std::string::npos) << drv.line(0);
@@ -143,6 +142,33 @@ TEST_F(Shell, HelpFailuresAreReportedOnce) {
     EXPECT_TRUE(titles().empty());
     EXPECT_FALSE(drv.find(c.message));
   }
+}
+
+TEST_F(Shell, HelpFromAWindowsOwnFileIsModalAndItsFailureSparesTheProgramsHelp) {
+  // A menu try names the project's help file: shown modally, gone afterwards.
+  fs::create_directories(work / "P");
+  fs::copy_file(builtFile("QUILLON.HLP"), work / "P" / "P.HLP");
+  contextHelpFile() = (work / "P" / "P.HLP").string();
+  bool sawHelp = false;
+  drv.key(kbF1);
+  drv.call([&] { sawHelp = dynamic_cast<THelpWindow*>(TView::theTopView) != nullptr; });
+  drv.key(kbEsc);
+  run();
+  EXPECT_TRUE(sawHelp);
+  EXPECT_TRUE(titles().empty());
+
+  // A missing file is named; the program's own help still works afterwards.
+  contextHelpFile() = (work / "P" / "MISSING.HLP").string();
+  bool told = false;
+  drv.key(kbF1);
+  drv.call([&] { told = onScreen("Unable to open"); });
+  drv.key(kbEnter);
+  run();
+  contextHelpFile().clear();
+  drv.key(kbF1);
+  run();
+  EXPECT_TRUE(told);
+  EXPECT_EQ(titles(), std::vector<std::string>{"Quillon Help"});
 }
 
 // A view that records the keys it is given.
