@@ -94,6 +94,7 @@ enum AppHelpContext : uint16_t {
   hcCompileStatistics = 60128,
   hcCalculator = 103,
   hcCalendar = 104,
+  hcMenuWindow = 913,
   hcMenuTry = 161,        // the emulated menu bar, its heads and the emulation dialog
   hcMenuEmulation = 162,  // top-level items of a tried popup
   hcHelpWindow = 166,  // the help window; its page is help on help
@@ -120,6 +121,7 @@ enum AppHelpContext : uint16_t {
   hcNewTopicDialog = 60076,
   hcSelectDialog = 60075,
   hcOpenProjectDialog = 60152,
+  hcEditMenuItemDialog = 60180,
 };
 
 // History lists of the dialogs' input lines.

@@ -29,7 +29,7 @@ void setEnabled(TView* v, bool enable) {
 
 TEditMenuItemDialog::TEditMenuItemDialog(const std::string& projectName, bool creating)
     : TDialog(TRect(0, 0, kWidth, kHeight), msg::kEditMenuItemTitle), projectName_(projectName) {
-  prepare(this, hcProjectWindow);
+  prepare(this, hcEditMenuItemDialog);
   kind_ = new TRadioButtons(TRect(13, 1, 40, 2), {msg::kKindMenuItem, msg::kKindSubmenu});
   before_ = new TCheckBoxes(TRect(49, 1, 68, 2), {msg::kInsertBefore});
   if (creating) {

@@ -152,13 +152,13 @@ void TMenuListViewer::handleEvent(TEvent& event) {
 TMenuWindow::TMenuWindow(const TRect& bounds, const std::string& name)
     : TWindow(bounds, msg::kMenuTitlePrefix + upperCase(withoutBlanks(name)), wnNoNumber), name_(withoutBlanks(name)) {
   options |= ofTileable;
-  helpCtx = hcProjectWindow;
+  helpCtx = hcMenuWindow;
   const int b = size.y - 1;
   auto* bar = new TScrollBar(TRect(40, 2, 41, b));
   bar->growMode = gfGrowHiY;
   insert(bar);
   listView_ = new TMenuListViewer(TRect(1, 2, 40, b), bar, *this);
-  listView_->helpCtx = hcProjectWindow;
+  listView_->helpCtx = hcMenuWindow;
   insert(listView_);
   insert(new TLabel(TRect(1, 1, 20, 2), msg::kMenuListLabel, listView_));
   auto button = [this](const TRect& r, const std::string& title, uint16_t command, uint8_t flags) {
@@ -490,8 +490,8 @@ void TMenuWindow::endTry() {
 // ------------------------------------------------------ local menu, files
 
 void TMenuWindow::localMenu() {
-  TMenu menu{TMenuItem::item(msg::kMenuImportRcMenu, cmImportRC, kbNoKey, hcProjectWindow),
-             TMenuItem::item(msg::kMenuExportSourceMenu, cmExportSource, kbNoKey, hcProjectWindow)};
+  TMenu menu{TMenuItem::item(msg::kMenuImportRcMenu, cmImportRC, kbNoKey, hcMenuWindow),
+             TMenuItem::item(msg::kMenuExportSourceMenu, cmExportSource, kbNoKey, hcMenuWindow)};
   const TPoint at = extras_ ? extras_->origin : TPoint{55, size.y - 3};
   popupMenu(makeGlobal(at), std::move(menu), this);
 }
