@@ -66,7 +66,19 @@ TMenuItem emulatedItem(const TryNode& n) {
 // The try's status text on the bottom line, in the status line's colours.
 class TTryStatusView : public TView {
  public:
-  explicit TTryStatusView(const TRect& bounds) : TView(bounds) { growMode = gfGrowLoY | gfGrowHiY | gfGrowHiX; }
+  TTryStatusView(const TRect& bounds, TMenuWindow* window) : TView(bounds), window_(window) {
+    growMode = gfGrowLoY | gfGrowHiY | gfGrowHiX;
+  }
+  // Deleted by the program's own teardown without a shutDown first.
+  ~TTryStatusView() override {
+    if (window_) window_->tryViewGone(this);
+  }
+  void shutDown() override {
+    if (window_) window_->tryViewGone(this);
+    window_ = nullptr;
+    TView::shutDown();
+  }
+  TMenuWindow* window_;
   const TPalette& getPalette() const override {
     static const TPalette p("\x02", 1);
     return p;
@@ -97,9 +109,28 @@ class TMenuEmulationDialog : public TDialog {
     }
     TDialog::handleEvent(event);
   }
+  ~TMenuEmulationDialog() override {
+    if (window_) window_->tryViewGone(this);
+  }
   void shutDown() override {
+    if (window_) window_->tryViewGone(this);
     window_ = nullptr;
     TDialog::shutDown();
+  }
+  TMenuWindow* window_;
+};
+
+// The emulated menu bar.
+class TTryBar : public TMenuBar {
+ public:
+  TTryBar(const TRect& bounds, TMenu menu, TMenuWindow* window) : TMenuBar(bounds, std::move(menu)), window_(window) {}
+  ~TTryBar() override {
+    if (window_) window_->tryViewGone(this);
+  }
+  void shutDown() override {
+    if (window_) window_->tryViewGone(this);
+    window_ = nullptr;
+    TMenuBar::shutDown();
   }
   TMenuWindow* window_;
 };
@@ -178,7 +209,14 @@ TMenuWindow::TMenuWindow(const TRect& bounds, const std::string& name)
   listView_->select();
 }
 
-TMenuWindow::~TMenuWindow() = default;
+TMenuWindow::~TMenuWindow() {
+  // Deleted in the program's teardown while a try ran: what is left of the
+  // try goes with its owners and must not call back.
+  if (tryOpen_) contextHelpFile().clear();
+  if (tryBar_) tryBar_->window_ = nullptr;
+  if (tryStatus_) tryStatus_->window_ = nullptr;
+  if (tryDialog_) tryDialog_->window_ = nullptr;
+}
 
 const TPalette& TMenuWindow::getPalette() const {
   // Drawn as a gray dialog, whose colours its controls expect.
@@ -427,7 +465,7 @@ void TMenuWindow::tryMenu() {
   contextHelpFile() = tryHelpFile(name_);
   TMenu menu = emulatedMenu(*built);
   hideDesktop();
-  tryStatus_ = new TTryStatusView(TRect(0, app->size.y - 1, std::max(1, app->size.x - 16), app->size.y));
+  tryStatus_ = new TTryStatusView(TRect(0, app->size.y - 1, std::max(1, app->size.x - 16), app->size.y), this);
   app->insert(tryStatus_);
   if (built->popup) {
     for (TMenuItem& item : menu.items)
@@ -451,7 +489,8 @@ void TMenuWindow::tryMenu() {
     own->hide();
     own->setState(sfDisabled, true);
   }
-  tryBar_ = new TMenuBar(TRect(0, 0, app->size.x, 1), std::move(menu));
+  tryOpen_ = true;
+  tryBar_ = new TTryBar(TRect(0, 0, app->size.x, 1), std::move(menu), this);
   tryBar_->helpCtx = hcMenuTry;
   app->insert(tryBar_);
   tryDialog_ = new TMenuEmulationDialog(this);
@@ -459,30 +498,41 @@ void TMenuWindow::tryMenu() {
   tryDialog_->select();
 }
 
+TMenuBar* TMenuWindow::tryBar() const { return tryBar_; }
+
+void TMenuWindow::tryViewGone(const TView* view) {
+  if (view == tryBar_) tryBar_ = nullptr;
+  if (view == tryStatus_) tryStatus_ = nullptr;
+  if (view == tryDialog_) tryDialog_ = nullptr;
+}
+
+// Takes a view of the try away; it no longer reports back.
+template <class View>
+static void dropTryView(View*& view) {
+  if (!view) return;
+  View* v = view;
+  view = nullptr;
+  v->window_ = nullptr;
+  destroy(v);
+}
+
 void TMenuWindow::endPopupTry() {
   showDesktop();
   contextHelpFile().clear();
-  if (tryStatus_) destroy(tryStatus_);
-  tryStatus_ = nullptr;
+  dropTryView(tryStatus_);
 }
 
 void TMenuWindow::endTry() {
   if (!trying()) return;
-  destroy(tryBar_);
-  tryBar_ = nullptr;
-  if (tryStatus_) destroy(tryStatus_);
-  tryStatus_ = nullptr;
+  tryOpen_ = false;
+  dropTryView(tryBar_);
+  dropTryView(tryStatus_);
   if (TMenuBar* own = TProgram::menuBar) {
     own->setState(sfDisabled, false);
     own->show();
   }
   contextHelpFile().clear();
-  if (tryDialog_) {
-    TMenuEmulationDialog* d = tryDialog_;
-    tryDialog_ = nullptr;
-    d->window_ = nullptr;
-    destroy(d);
-  }
+  dropTryView(tryDialog_);
   showDesktop();
   if (TProgram::application) TProgram::application->redrawAll();
 }
@@ -583,7 +633,13 @@ bool TMenuWindow::valid(uint16_t command) {
 void TMenuWindow::shutDown() {
   if (!closing_) {
     closing_ = true;
-    if (trying()) endTry();
+    // Closed during a try (the program ends without asking): the try's
+    // views go; the desktop and the menu bar are going themselves.
+    dropTryView(tryBar_);
+    dropTryView(tryStatus_);
+    dropTryView(tryDialog_);
+    if (tryOpen_) contextHelpFile().clear();
+    tryOpen_ = false;
     programSettings().rect(RememberedRect::menu) = getBounds();
     if (!anyProjectWindowBut(this))
       for (uint16_t c : kProjectCommands) TView::disableCommand(c);

@@ -35,6 +35,8 @@ class TMenuListViewer : public tv::TListViewer {
 };
 
 class TMenuEmulationDialog;
+class TTryBar;
+class TTryStatusView;
 
 class TMenuWindow : public tv::TWindow, public PersistentWindow, public RoleWindow, public ProjectCommandTarget {
  public:
@@ -56,7 +58,10 @@ class TMenuWindow : public tv::TWindow, public PersistentWindow, public RoleWind
   int focused() const;
   std::string projectDir() const;
   bool trying() const { return tryBar_ != nullptr; }
-  tv::TMenuBar* tryBar() const { return tryBar_; }
+  tv::TMenuBar* tryBar() const;
+  // A view of the try is being shut down by its owner (the program ends
+  // while a try runs): the window forgets it.
+  void tryViewGone(const tv::TView* view);
 
   void handleEvent(tv::TEvent& event) override;
   void setState(uint16_t aState, bool enable) override;
@@ -108,11 +113,11 @@ class TMenuWindow : public tv::TWindow, public PersistentWindow, public RoleWind
   TMenuListViewer* listView_ = nullptr;
   tv::TButton* extras_ = nullptr;
   // While a try runs.
-  tv::TMenuBar* tryBar_ = nullptr;
-  tv::TView* tryStatus_ = nullptr;
+  TTryBar* tryBar_ = nullptr;
+  TTryStatusView* tryStatus_ = nullptr;
   TMenuEmulationDialog* tryDialog_ = nullptr;
   std::vector<tv::TView*> hidden_;
-  bool appBarWasVisible_ = false;
+  bool tryOpen_ = false;  // a try of the menu bar runs
 };
 
 // The framework's menu built from a tried menu: items send the try

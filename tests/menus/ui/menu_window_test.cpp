@@ -454,6 +454,12 @@ TEST_F(MenuWindowTest, EndingTheProgramDuringATryBringsTheDesktopBackFirst) {
   EXPECT_TRUE(w->getState(sfVisible));
   EXPECT_TRUE(TProgram::menuBar->getState(sfVisible));
   EXPECT_TRUE(contextHelpFile().empty());
+
+  // Torn down in the middle of a try, the program frees every view once.
+  script([&] { w->tryMenu(); });
+  ASSERT_TRUE(w->trying());
+  app.reset();
+  EXPECT_TRUE(contextHelpFile().empty());
 }
 
 }  // namespace
