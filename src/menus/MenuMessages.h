@@ -2,6 +2,10 @@
 // The texts of menu projects, for the menu window and the batch verbs. A
 // "\r" is a line break of a message box.
 
+// The scanner's texts, kNotAMenuProject among them, are in
+// scanner/ScannerMessages.h, which this table stands on.
+#include "scanner/ScannerMessages.h"
+
 namespace quillon::msg {
 
 inline constexpr const char* kMenuTitlePrefix = "Menu: ";
@@ -47,7 +51,6 @@ inline constexpr const char* kMenuListUnreadable = "menu.lst cannot be read:\r";
 inline constexpr const char* kMenuListNotSaved = "The menu list was not saved:\r";
 
 // Batch verbs.
-inline constexpr const char* kNotAMenuProject = "is no menu project";
 inline constexpr const char* kMenuEntriesImported = " entries imported.";
 
 }  // namespace quillon::msg

@@ -5,6 +5,7 @@
 #include "menus/ui/MenuTexts.h"
 #include "scanner/ConstantScanner.h"
 #include "scanner/KeyTables.h"
+#include "scanner/ScannerMessages.h"
 #include "scanner/ui/ConstantPicks.h"
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
@@ -124,7 +125,7 @@ void TEditMenuItemDialog::selectConstant() {
   if (line == keycode_ || line == hotkey_) {
     const bool hot = line == hotkey_;
     chosen = pickKeyLine(keyTablePath(programWorkDir(), programDir(), hot ? kHotKeyTable : kKeyCodeTable),
-                         hot ? "hotkey" : "keyboard");
+                         hot ? msg::kHotkeyTableName : msg::kKeyboardTableName);
   } else if (line == command_ || line == helpContext_) {
     chosen = pickConstant(line == command_ ? ScanMode::commandNames : ScanMode::helpContextNames, projectName_,
                           programWorkDir());
