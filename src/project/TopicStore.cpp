@@ -45,8 +45,10 @@ void TTopicCollection::insertAll(std::vector<std::unique_ptr<TTopicEntry>> entri
   };
   std::vector<Keyed> all;
   all.reserve(entries.size() + items_.size());
+  std::vector<TTopicEntry*>* of = nullptr;  // the last file's entries: a file's entries come together
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    byFile_[(*it)->file].push_back(it->get());
+    if (!of || of->back()->file != (*it)->file) of = &byFile_[(*it)->file];
+    of->push_back(it->get());
     std::string key = upperCase((*it)->name);
     all.push_back({std::move(key), std::move(*it)});
   }
@@ -659,7 +661,7 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
   for (TTopicEntry* e : siblings) combined |= e->kind != tkAlone;
 
   std::vector<TTopicEntry*> parts;
-  std::vector<std::string> texts;
+  std::vector<const std::string*> texts;  // not copied: a file may hold the whole project
   if (!changedOnDisk(file)) {
     if (combined) {
       // Topics of the file that are not in memory are written from the disk
@@ -669,7 +671,7 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
     } else {
       parts = {entry};
     }
-    for (TTopicEntry* e : parts) texts.push_back(e->text);
+    for (TTopicEntry* e : parts) texts.push_back(&e->text);
   } else {
     // Another program rewrote the file since it was read here: what it holds
     // now is the base, and only the changes made here go over it.
@@ -739,7 +741,7 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
       auto it = chosen.find(e);
       if (it == chosen.end()) continue;
       parts.push_back(e);
-      texts.push_back(it->second);
+      texts.push_back(&it->second);
     }
     combined = combined || parts.size() > 1 || (!disk.empty() && disk.front().kind != tkAlone);
   }
@@ -748,8 +750,8 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
   if (combined) out = std::string(msg::kCombinedHeader) + "\r\n";
   std::vector<std::pair<uint32_t, std::string>> written;
   int n = 0;
-  for (const std::string& text : texts) {
-    std::string form = topicSaveForm(text);
+  for (const std::string* text : texts) {
+    std::string form = topicSaveForm(*text);
     written.emplace_back(static_cast<uint32_t>(out.size()), form);
     out += form;
     progress_.text(msg::kSavingCount + std::to_string(++n));
