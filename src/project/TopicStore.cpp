@@ -662,6 +662,7 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
 
   std::vector<TTopicEntry*> parts;
   std::vector<const std::string*> texts;  // not copied: a file may hold the whole project
+  std::map<TTopicEntry*, std::string> chosen;  // texts of a merge with the file on disk
   if (!changedOnDisk(file)) {
     if (combined) {
       // Topics of the file that are not in memory are written from the disk
@@ -693,7 +694,6 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
     // Topics deleted here stay deleted, unless the other program changed
     // them meanwhile: then its version stays.
     for (const DeletedTopic& d : deleted_[file]) take(d.name, &d.text);
-    std::map<TTopicEntry*, std::string> chosen;
     std::string superseded;
     for (TTopicEntry* e : siblings) {
       int k = take(e->name, nullptr);
