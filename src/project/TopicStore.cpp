@@ -661,7 +661,7 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
   for (TTopicEntry* e : siblings) combined |= e->kind != tkAlone;
 
   std::vector<TTopicEntry*> parts;
-  std::vector<const std::string*> texts;  // not copied: a file may hold the whole project
+  std::vector<const std::string*> texts;       // not copied: a file may hold the whole project
   std::map<TTopicEntry*, std::string> chosen;  // texts of a merge with the file on disk
   if (!changedOnDisk(file)) {
     if (combined) {
