@@ -18,6 +18,7 @@ void TerminalProgress::open(const std::string& title, int, int) {
 
 void TerminalProgress::text(const std::string& text) {
   if (!shown_) return;
+  if (std::chrono::steady_clock::now() - drawnAt_ < std::chrono::milliseconds(100)) return;
   // The status text's lines become one line after the title.
   std::string plain = plainStatusText(text);
   std::string line = title_;
@@ -48,6 +49,7 @@ void TerminalProgress::draw(const std::string& cp437) {
   std::fprintf(out_, "\r");
   std::fflush(out_);
   drawnWidth_ = line.size();
+  drawnAt_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace quillon

@@ -3,7 +3,10 @@
 // rewritten in place, and only when standard error is a terminal (a log
 // file or a pipe gets nothing). The line is cleared when the work closes
 // its window, so the results and diagnostics that follow stand alone.
+// Work that reports every topic of a large project would flood the
+// terminal: the line is redrawn a few times a second at most.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +30,7 @@ class TerminalProgress : public Progress {
   bool shown_;
   std::string title_;
   size_t drawnWidth_ = 0;
+  std::chrono::steady_clock::time_point drawnAt_{};
 };
 
 }  // namespace quillon

@@ -77,8 +77,15 @@ namespace {
 TTopicEntry* entryAt(HelpProject& project, const std::string& file, int64_t offset) {
   TTopicEntry* best = nullptr;
   std::string wanted = project.relativePath(toSlashes(file));
+  // Entries of one file mostly follow one another: its name is compared once.
+  const std::string* compared = nullptr;
+  bool same = false;
   for (const auto& e : project.topics()) {
-    if (!sameFileName(project.relativePath(e->file), wanted)) continue;
+    if (!compared || *compared != e->file) {
+      compared = &e->file;
+      same = sameFileName(project.relativePath(e->file), wanted);
+    }
+    if (!same) continue;
     if (e->start <= offset && (!best || e->start > best->start)) best = e.get();
   }
   return best;

@@ -156,6 +156,30 @@ bool existsIn(const std::string& text, const std::string& name) {
   return false;
 }
 
+// The section lines (upper case, as written) that are followed by a
+// "Typus" line naming one of the five types before the next empty line: the
+// sections existsIn finds, all found in one pass.
+std::set<std::string> typedSections(const std::string& text) {
+  std::set<std::string> found;
+  std::vector<std::string> open;  // section lines since the last empty line
+  for (const std::string& line : splitLines(text)) {
+    if (line.empty()) {
+      open.clear();
+      continue;
+    }
+    std::string up = upperCase(line);
+    if (up.starts_with("[")) open.push_back(up);
+    if (open.empty() || !up.starts_with("TYPUS")) continue;
+    for (const char* t : kTypeNames)
+      if (up.find(upperCase(t)) != std::string::npos) {
+        found.insert(open.begin(), open.end());
+        open.clear();
+        break;
+      }
+  }
+  return found;
+}
+
 }  // namespace
 
 std::string projectTypeName(uint16_t type) { return type < kProjectTypeCount ? kTypeNames[type] : std::string(); }
@@ -365,6 +389,7 @@ std::vector<std::string> projectList(const std::string& workDir, const std::set<
   std::vector<std::string> out;
   std::string text;
   if (readProjectIni(workDir, text) != 0) return out;
+  const std::set<std::string> typed = typedSections(text);
   std::string name, entry;
   uint16_t type = 0;
   for (const std::string& raw : splitLines(text)) {
@@ -372,7 +397,7 @@ std::vector<std::string> projectList(const std::string& workDir, const std::set<
     std::string line = b == std::string::npos ? std::string() : raw.substr(b);
     std::string up = upperCase(line);
     if (line.empty()) {
-      if (!name.empty() && existsIn(text, name) && !(type == ptHelpfile && openHelpProjects.count(name))) {
+      if (!name.empty() && typed.count(bracketed(name)) && !(type == ptHelpfile && openHelpProjects.count(name))) {
         out.push_back(entry);
         if (invalid && checkProjectName(name) != NameCheck::ok) invalid->push_back(name);
       }

@@ -27,6 +27,7 @@ TTopicEntry* TTopicCollection::insert(std::unique_ptr<TTopicEntry> entry) {
   size_t i = std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin();
   keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(i), std::move(key));
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(i), std::move(entry));
+  byFile_[items_[i]->file].push_back(items_[i].get());
   return items_[i].get();
 }
 
@@ -44,7 +45,10 @@ void TTopicCollection::insertAll(std::vector<std::unique_ptr<TTopicEntry>> entri
   };
   std::vector<Keyed> all;
   all.reserve(entries.size() + items_.size());
+  std::vector<TTopicEntry*>* of = nullptr;  // the last file's entries: a file's entries come together
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (!of || of->back()->file != (*it)->file) of = &byFile_[(*it)->file];
+    of->push_back(it->get());
     std::string key = upperCase((*it)->name);
     all.push_back({std::move(key), std::move(*it)});
   }
@@ -63,8 +67,9 @@ void TTopicCollection::insertAll(std::vector<std::unique_ptr<TTopicEntry>> entri
 size_t TTopicCollection::indexOf(const TTopicEntry* entry) const {
   if (!entry) return items_.size();
   // Equal keys sit together: search among them first.
-  size_t i = lowerBound(entry->name);
-  for (; i < items_.size() && keys_[i] == upperCase(entry->name); ++i)
+  const std::string key = upperCase(entry->name);
+  size_t i = std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin();
+  for (; i < items_.size() && keys_[i] == key; ++i)
     if (items_[i].get() == entry) return i;
   for (i = 0; i < items_.size(); ++i)
     if (items_[i].get() == entry) return i;
@@ -74,8 +79,54 @@ size_t TTopicCollection::indexOf(const TTopicEntry* entry) const {
 void TTopicCollection::remove(const TTopicEntry* entry) {
   size_t i = indexOf(entry);
   if (i >= items_.size()) return;
+  auto f = byFile_.find(entry->file);
+  if (f != byFile_.end()) {
+    std::vector<TTopicEntry*>& of = f->second;
+    auto at = std::find(of.begin(), of.end(), entry);
+    if (at != of.end()) {
+      *at = of.back();
+      of.pop_back();
+    }
+    if (of.empty()) byFile_.erase(f);
+  }
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
   keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void TTopicCollection::removeFile(const std::string& file) {
+  if (byFile_.erase(file) == 0) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i]->file == file) continue;
+    if (kept != i) {
+      items_[kept] = std::move(items_[i]);
+      keys_[kept] = std::move(keys_[i]);
+    }
+    ++kept;
+  }
+  items_.resize(kept);
+  keys_.resize(kept);
+}
+
+std::vector<TTopicEntry*> TTopicCollection::entriesOf(const std::string& file) const {
+  std::vector<TTopicEntry*> out;
+  auto f = byFile_.find(file);
+  if (f == byFile_.end()) return out;
+  const std::vector<TTopicEntry*>& of = f->second;
+  out.reserve(of.size());
+  // A file that holds a good part of the project is read off in one pass;
+  // a small one is put in order by the places of its entries.
+  if (of.size() * 32 >= items_.size()) {
+    for (const auto& e : items_)
+      if (e->file == file) out.push_back(e.get());
+    return out;
+  }
+  std::vector<std::pair<size_t, TTopicEntry*>> placed;
+  placed.reserve(of.size());
+  for (TTopicEntry* e : of) placed.emplace_back(indexOf(e), e);
+  std::sort(placed.begin(), placed.end());
+  for (const auto& p : placed) out.push_back(p.second);
+  return out;
 }
 
 size_t TTopicCollection::lowerBound(const std::string& text) const {
@@ -455,16 +506,9 @@ LoadResult HelpProject::readTopicEntries(const std::string& file, bool preload,
   return result;
 }
 
-std::vector<TTopicEntry*> HelpProject::entriesOf(const std::string& file) const {
-  std::vector<TTopicEntry*> out;
-  for (const auto& e : topics_)
-    if (e->file == file) out.push_back(e.get());
-  return out;
-}
+std::vector<TTopicEntry*> HelpProject::entriesOf(const std::string& file) const { return topics_.entriesOf(file); }
 
-void HelpProject::removeEntriesOf(const std::string& file) {
-  for (TTopicEntry* e : entriesOf(file)) topics_.remove(e);
-}
+void HelpProject::removeEntriesOf(const std::string& file) { topics_.removeFile(file); }
 
 void HelpProject::makeRoom(const TTopicEntry* keep) {
   MemoryProbe& probe = memoryProbe();
@@ -519,6 +563,49 @@ TTopicEntry* HelpProject::reloadFileOf(TTopicEntry* entry) {
   return topics_.search(name);
 }
 
+namespace {
+
+// The topics of a parsed file by name line, each to be taken once: matching
+// the entries of a large file to its topics stays n log n.
+class TopicsByName {
+ public:
+  static constexpr size_t npos = SIZE_MAX;
+
+  explicit TopicsByName(const std::vector<ParsedTopic>& parsed)
+      : parsed_(parsed), order_(parsed.size()), taken_(parsed.size(), false), skip_(parsed.size(), 0) {
+    for (size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](size_t a, size_t b) { return parsed_[a].name < parsed_[b].name; });
+  }
+
+  // The first topic of the name in file order, not yet taken, for which
+  // fits(index) holds; npos when there is none.
+  template <class Fits>
+  size_t find(const std::string& name, Fits fits) {
+    size_t group = std::lower_bound(order_.begin(), order_.end(), name,
+                                    [&](size_t k, const std::string& n) { return parsed_[k].name < n; }) -
+                   order_.begin();
+    if (group == order_.size()) return npos;
+    // Topics taken at the front of the group are passed over once.
+    size_t j = group + skip_[group];
+    while (j < order_.size() && taken_[order_[j]] && parsed_[order_[j]].name == name) ++j;
+    skip_[group] = j - group;
+    for (; j < order_.size() && parsed_[order_[j]].name == name; ++j)
+      if (!taken_[order_[j]] && fits(order_[j])) return order_[j];
+    return npos;
+  }
+  void take(size_t k) { taken_[k] = true; }
+  bool taken(size_t k) const { return taken_[k]; }
+
+ private:
+  const std::vector<ParsedTopic>& parsed_;
+  std::vector<size_t> order_;
+  std::vector<bool> taken_;
+  std::vector<size_t> skip_;  // by the first place of a name in order_
+};
+
+}  // namespace
+
 bool HelpProject::fillTextsFromDisk(const std::string& file) {
   std::vector<TTopicEntry*> missing;
   for (TTopicEntry* e : entriesOf(file))
@@ -527,19 +614,17 @@ bool HelpProject::fillTextsFromDisk(const std::string& file) {
   std::string content;
   if (!readTopicFile(file, content)) return false;
   std::vector<ParsedTopic> parsed = parseTopicFile(content);
-  std::vector<bool> used(parsed.size(), false);
+  TopicsByName byName(parsed);
   bool all = true;
   for (TTopicEntry* e : missing) {
-    size_t hit = parsed.size();
-    for (size_t k = 0; k < parsed.size() && hit == parsed.size(); ++k)
-      if (!used[k] && parsed[k].start == e->start && parsed[k].name == e->name) hit = k;
-    for (size_t k = 0; k < parsed.size() && hit == parsed.size(); ++k)
-      if (!used[k] && parsed[k].name == e->name) hit = k;
-    if (hit == parsed.size() || parsed[hit].end - parsed[hit].start > kMaxTopicSize) {
+    // The topic where the entry was, else the first one of its name.
+    size_t hit = byName.find(e->name, [&](size_t k) { return parsed[k].start == e->start; });
+    if (hit == TopicsByName::npos) hit = byName.find(e->name, [](size_t) { return true; });
+    if (hit == TopicsByName::npos || parsed[hit].end - parsed[hit].start > kMaxTopicSize) {
       all = false;
       continue;
     }
-    used[hit] = true;
+    byName.take(hit);
     e->text = content.substr(parsed[hit].start, parsed[hit].end - parsed[hit].start);
     e->hasText = true;
     if (e->state == tsOnDisk || e->state == tsNotLoadable) e->state = tsLoaded;
@@ -576,7 +661,8 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
   for (TTopicEntry* e : siblings) combined |= e->kind != tkAlone;
 
   std::vector<TTopicEntry*> parts;
-  std::vector<std::string> texts;
+  std::vector<const std::string*> texts;       // not copied: a file may hold the whole project
+  std::map<TTopicEntry*, std::string> chosen;  // texts of a merge with the file on disk
   if (!changedOnDisk(file)) {
     if (combined) {
       // Topics of the file that are not in memory are written from the disk
@@ -586,7 +672,7 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
     } else {
       parts = {entry};
     }
-    for (TTopicEntry* e : parts) texts.push_back(e->text);
+    for (TTopicEntry* e : parts) texts.push_back(&e->text);
   } else {
     // Another program rewrote the file since it was read here: what it holds
     // now is the base, and only the changes made here go over it.
@@ -596,20 +682,18 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
       if (!readTopicFile(file, content)) return srWriteFailed;
       disk = parseTopicFile(content);
     }
-    std::vector<bool> used(disk.size(), false);
+    TopicsByName byName(disk);
     auto take = [&](const std::string& name, const std::string* text) {
-      for (size_t k = 0; k < disk.size(); ++k)
-        if (!used[k] && disk[k].name == name &&
-            (!text || content.compare(disk[k].start, disk[k].end - disk[k].start, *text) == 0)) {
-          used[k] = true;
-          return static_cast<int>(k);
-        }
-      return -1;
+      size_t k = byName.find(name, [&](size_t at) {
+        return !text || content.compare(disk[at].start, disk[at].end - disk[at].start, *text) == 0;
+      });
+      if (k == TopicsByName::npos) return -1;
+      byName.take(k);
+      return static_cast<int>(k);
     };
     // Topics deleted here stay deleted, unless the other program changed
     // them meanwhile: then its version stays.
     for (const DeletedTopic& d : deleted_[file]) take(d.name, &d.text);
-    std::map<TTopicEntry*, std::string> chosen;
     std::string superseded;
     for (TTopicEntry* e : siblings) {
       int k = take(e->name, nullptr);
@@ -630,8 +714,9 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
       }
     }
     // Topics added by the other program come in as entries of their own.
+    std::vector<std::unique_ptr<TTopicEntry>> added;
     for (size_t k = 0; k < disk.size(); ++k) {
-      if (used[k]) continue;
+      if (byName.taken(k)) continue;
       auto n = std::make_unique<TTopicEntry>();
       n->name = disk[k].name;
       n->file = file;
@@ -639,9 +724,10 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
       n->text = content.substr(disk[k].start, disk[k].end - disk[k].start);
       n->hasText = true;
       n->kind = tkCombined;
-      TTopicEntry* added = topics_.insert(std::move(n));
-      chosen[added] = added->text;
+      chosen[n.get()] = n->text;
+      added.push_back(std::move(n));
     }
+    topics_.insertAll(std::move(added));
     if (!superseded.empty()) {
       PathParts parts = splitPath(file);
       std::string backup = resolvePath(parts.dir + parts.name + ".bak");
@@ -655,7 +741,7 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
       auto it = chosen.find(e);
       if (it == chosen.end()) continue;
       parts.push_back(e);
-      texts.push_back(it->second);
+      texts.push_back(&it->second);
     }
     combined = combined || parts.size() > 1 || (!disk.empty() && disk.front().kind != tkAlone);
   }
@@ -664,8 +750,8 @@ SaveResult HelpProject::saveFile(TTopicEntry* entry) {
   if (combined) out = std::string(msg::kCombinedHeader) + "\r\n";
   std::vector<std::pair<uint32_t, std::string>> written;
   int n = 0;
-  for (const std::string& text : texts) {
-    std::string form = topicSaveForm(text);
+  for (const std::string* text : texts) {
+    std::string form = topicSaveForm(*text);
     written.emplace_back(static_cast<uint32_t>(out.size()), form);
     out += form;
     progress_.text(msg::kSavingCount + std::to_string(++n));

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/DateTime.h"
@@ -65,7 +66,8 @@ struct TTopicEntry {
 };
 
 // Entries sorted by name line without regard to case; equal names allowed,
-// a new entry going before those equal to it.
+// a new entry going before those equal to it. An entry's file stays the
+// same while it is in the collection: the entries are also kept by file.
 class TTopicCollection {
  public:
   size_t size() const { return items_.size(); }
@@ -78,9 +80,14 @@ class TTopicCollection {
   // Index of the entry, or size() when it is not in the collection.
   size_t indexOf(const TTopicEntry* entry) const;
   void remove(const TTopicEntry* entry);
+  // Removes every entry of the file in one pass.
+  void removeFile(const std::string& file);
+  // The entries of the file in collection order.
+  std::vector<TTopicEntry*> entriesOf(const std::string& file) const;
   void clear() {
     items_.clear();
     keys_.clear();
+    byFile_.clear();
   }
   // First entry whose name line is not less than the text (upper case).
   size_t lowerBound(const std::string& text) const;
@@ -93,6 +100,9 @@ class TTopicCollection {
  private:
   std::vector<std::unique_ptr<TTopicEntry>> items_;
   std::vector<std::string> keys_;  // upper-case name lines, parallel to items_
+  // The entries of each file in no particular order: a file's entries are
+  // found without a pass over the whole project.
+  std::unordered_map<std::string, std::vector<TTopicEntry*>> byFile_;
 };
 
 // The settings of quillon.ini that the topic store and its commands use.

@@ -177,5 +177,29 @@ TEST_F(ProjectInfoTest, CreateListAndRefuseDuplicates) {
   EXPECT_EQ(projectList(dir(), {"ABC"}).size(), 1u);  // its window is open
 }
 
+// A section is listed when a "Typus" line naming a type follows it before
+// the next empty line, other section lines between or not; a name with such
+// a section anywhere lists its untyped sections as well.
+TEST_F(ProjectInfoTest, ListTakesTypedSectionsWhereverTheyStand) {
+  write("project.ini", defaultHeaderBlock() +
+                           "[ONE]\r\n[TWO]\r\nDescription = d\r\nTypus = Stringtable\r\n\r\n"
+                           "[THREE]\r\nTypus = Nothing\r\n\r\n"
+                           "[FIVE]\r\nTypus = x\r\nDescription = first\r\n\r\n[FIVE]\r\nTypus = Helpfile\r\n\r\n"
+                           "  [SEVEN]\r\nTypus = Menu\r\n\r\n[ eight ]\r\nTypus = Menu\r\n\r\n"
+                           "[nine]\r\nTypus = Menu\r\n\r\n"
+                           "[Ten]\r\nTypus = Dialog\r\n[Eleven]\r\nTypus = Helpfile\r\nDescription = e\r\n\r\n"
+                           "[TWELVE]\r\nDescription = no type\r\n\r\n[TWELVE]\r\nTypus = Ressource\r\n\r\n"
+                           "[LAST]\r\nTypus = Helpfile");
+  EXPECT_EQ(projectList(dir()), (std::vector<std::string>{
+                                    "ELEVEN   Helpfile    e",
+                                    "FIVE     Helpfile    ",
+                                    "FIVE     Helpfile    first",
+                                    "NINE     Menu        ",
+                                    "TWELVE   Helpfile    no type",
+                                    "TWELVE   Ressource   ",
+                                    "TWO      Stringtable d",
+                                }));
+}
+
 }  // namespace
 }  // namespace quillon

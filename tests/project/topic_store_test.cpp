@@ -288,6 +288,23 @@ TEST_F(TopicStoreTest, SettingsFromQuillonIni) {
 namespace quillon {
 namespace {
 
+// Topics of one name in one file keep their own texts when the file is read
+// again beside an editor: each entry takes the topic at its place.
+TEST_F(TopicStoreTest, SameNamesInAFileKeepTheirPlaces) {
+  write("P/C.IC", kHeader + ".TOPIC X\r\nx\r\n.TOPIC A\r\nfirst\r\n.TOPIC A\r\nsecond\r\n.TOPIC B\r\nb\r\n");
+  auto p = open({false, false, true});
+  TTopicEntry* x = p->beginEdit(p->find("X"));
+  ASSERT_NE(x, nullptr);
+  p->unloadTopicFile(x);  // the others go back to disk, X stays in its editor
+  ASSERT_FALSE(p->find("A")->hasText);
+  // The later "A" sorts first; its text comes from its own place.
+  ASSERT_EQ(p->deleteTopic(p->find("A")), DeleteTopicResult::deleted);
+  EXPECT_EQ(read("P/C.bak"), ".TOPIC A\r\nsecond\r\n");
+  p->takeBack(x, x->text, false);
+  EXPECT_EQ(p->saveAll(), 0);
+  EXPECT_EQ(read("P/C.IC"), kHeader + ".TOPIC A\r\nfirst\r\n.TOPIC B\r\nb\r\n.TOPIC X\r\nx\r\n");
+}
+
 // Loading a whole project sorts once; the order must be what inserting the
 // entries one by one gives: by name line without regard to case, and a
 // later entry before the equal ones already there.
@@ -318,6 +335,41 @@ TEST(TopicCollectionOrder, InsertAllKeepsTheOrderOfSingleInserts) {
     EXPECT_EQ(one.at(i)->file, all.at(i)->file) << i;
   }
   EXPECT_EQ(all.search("a"), all.at(all.lowerBound("A")));
+}
+
+// The entries of a file come in collection order, whether the file holds
+// a few of the project's entries or most of them, also after removals.
+TEST(TopicCollectionOrder, EntriesOfAFileFollowTheCollection) {
+  auto entry = [](const std::string& name, const std::string& file) {
+    auto e = std::make_unique<TTopicEntry>();
+    e->name = name;
+    e->file = file;
+    return e;
+  };
+  TTopicCollection c;
+  std::vector<std::unique_ptr<TTopicEntry>> batch;
+  for (int i = 0; i < 400; ++i)  // "big" holds four fifths, ten small files the rest; names repeat
+    batch.push_back(entry("T" + std::to_string(i * 37 % 101), i % 5 ? "big" : "f" + std::to_string(i % 50)));
+  c.insertAll(std::move(batch));
+  c.insert(entry("t5", "f0"));
+  auto check = [&](const char* when) {
+    for (const char* f : {"big", "f0", "f5", "f45", "none"}) {
+      std::vector<TTopicEntry*> expected;
+      for (const auto& e : c)
+        if (e->file == f) expected.push_back(e.get());
+      EXPECT_EQ(c.entriesOf(f), expected) << f << " " << when;
+    }
+  };
+  check("loaded");
+  c.remove(c.entriesOf("f5").front());
+  c.remove(c.entriesOf("big")[7]);
+  check("one removed");
+  c.removeFile("big");
+  EXPECT_EQ(c.size(), 80u);
+  EXPECT_TRUE(c.entriesOf("big").empty());
+  check("file removed");
+  c.insert(entry("T1", "big"));
+  check("file back");
 }
 
 }  // namespace
