@@ -254,6 +254,10 @@ void CompilePass::prepareSideFiles() {
 }
 
 void CompilePass::commitOutputs() {
+  // The disk writes all of them at once; each sync then waits only for its
+  // own rest.
+  for (PendingOutput* out : {&help_, &constants_, &warnings_, &indexPage_})
+    if (out->file) out->file->startWriteback();
   for (PendingOutput* out : {&help_, &constants_, &warnings_, &indexPage_}) {
     if (!out->file) continue;
     ReplaceStatus st = out->file->commit();
@@ -281,8 +285,6 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
 
   std::string helpPath = path(".HLP"), constPath = path(".PAS");
   checksumBefore = indexPageChecksum(indexPagePath());
-  // A failure here shows when the section is renewed at the end.
-  removeWarningsSection(target_.directory, msg::kHelpCompilerSection);
 
   CompileResult r;
   int64_t helpSize = 0;
@@ -305,11 +307,17 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   }
   r.includeLevelLeft = reader_.level();
   while (reader_.level() > 0) reader_.closeLevel();
+  // Warnings of an earlier compile would not belong to what is in place
+  // now: a compile that did not renew its section removes it. Done here
+  // rather than at the start, so that warning.map is written once. A
+  // failure here shows when the section is renewed by the next compile.
+  const bool warningsRenewed = warnings_.file && warnings_.file->committed();
   // Temporary files of outputs not put in place go.
   help_.file.reset();
   constants_.file.reset();
   warnings_.file.reset();
   indexPage_.file.reset();
+  if (!warningsRenewed) removeWarningsSection(target_.directory, msg::kHelpCompilerSection);
   if (state_.fatal()) {
     if (!state_.outputFailed) {
       removeOutput(helpPath);

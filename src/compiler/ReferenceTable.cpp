@@ -1,6 +1,7 @@
 #include "compiler/ReferenceTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/CaseConversion.h"
 #include "common/Numbers.h"
@@ -47,20 +48,65 @@ bool reservedNumber(const std::string& name, uint16_t& number) {
   return false;
 }
 
-size_t ReferenceTable::NoCaseHash::operator()(const std::string& s) const {
+namespace {
+
+// A hash of the name's upper-case form, eight bytes to a step.
+uint32_t noCaseHash(const std::string& s) {
   static const unsigned char* up = upCaseTable();
-  size_t h = 1469598103934665603ull;
-  for (char c : s) h = (h ^ up[static_cast<unsigned char>(c)]) * 1099511628211ull;
-  return h;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t n = s.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  while (n > 0) {
+    const size_t k = n < 8 ? n : 8;
+    uint64_t w = 0;
+    for (size_t i = 0; i < k; ++i) w |= static_cast<uint64_t>(up[p[i]]) << (8 * i);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+    p += k;
+    n -= k;
+  }
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return static_cast<uint32_t>(h >> 32);
 }
 
-bool ReferenceTable::NoCaseEqual::operator()(const std::string& a, const std::string& b) const {
-  return equalNoCase(a, b);
+// equalNoCase, inline for the probe loop; names mostly match exactly.
+inline bool sameNameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  static const unsigned char* up = upCaseTable();
+  for (size_t i = 0; i < a.size(); ++i)
+    if (up[static_cast<unsigned char>(a[i])] != up[static_cast<unsigned char>(b[i])]) return false;
+  return true;
+}
+
+}  // namespace
+
+size_t ReferenceTable::slotOf(const std::string& name, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.index == 0) return i;
+    if (s.hash == hash && sameNameNoCase(refs_[s.index - 1].name, name)) return i;
+  }
+}
+
+void ReferenceTable::grow() {
+  std::vector<Slot> old(slots_.size() < 1024 ? 2048 : slots_.size() * 2);
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.index == 0) continue;
+    size_t i = s.hash & mask;
+    while (slots_[i].index != 0) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
 }
 
 Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNode>& links) {
-  auto it = refs_.find(name);
-  if (it != refs_.end()) return it->second;
+  if ((refs_.size() + 1) * 2 > slots_.size()) grow();
+  const uint32_t hash = noCaseHash(name);
+  const size_t at = slotOf(name, hash);
+  if (slots_[at].index != 0) return refs_[slots_[at].index - 1];
   Reference r;
   r.name = name;
   for (const LinkNode& n : links) {
@@ -71,12 +117,15 @@ Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNo
       break;
     }
   }
-  return refs_.emplace(name, std::move(r)).first->second;
+  refs_.push_back(std::move(r));
+  slots_[at] = Slot{hash, static_cast<uint32_t>(refs_.size())};
+  return refs_.back();
 }
 
 const Reference* ReferenceTable::find(const std::string& name) const {
-  auto it = refs_.find(name);
-  return it == refs_.end() ? nullptr : &it->second;
+  if (slots_.empty()) return nullptr;
+  const Slot& s = slots_[slotOf(name, noCaseHash(name))];
+  return s.index == 0 ? nullptr : &refs_[s.index - 1];
 }
 
 void ReferenceTable::record(const std::string& name, const std::vector<LinkNode>& links, Stream& help) {
@@ -139,11 +188,15 @@ void ReferenceTable::applyPatches(Stream& help) {
 }
 
 std::vector<const Reference*> ReferenceTable::sorted() const {
+  // Sorted on the upper-case forms, made once: byte order of those is the
+  // order of compareNoCase, and no two names are equal in it.
+  std::vector<std::pair<std::string, const Reference*>> keyed;
+  keyed.reserve(refs_.size());
+  for (const Reference& r : refs_) keyed.emplace_back(upperCase(r.name), &r);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<const Reference*> out;
-  out.reserve(refs_.size());
-  for (const auto& [key, r] : refs_) out.push_back(&r);
-  std::sort(out.begin(), out.end(),
-            [](const Reference* a, const Reference* b) { return compareNoCase(a->name, b->name) < 0; });
+  out.reserve(keyed.size());
+  for (const auto& k : keyed) out.push_back(k.second);
   return out;
 }
 

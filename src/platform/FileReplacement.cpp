@@ -121,6 +121,10 @@ ReplaceStatus FileReplacement::commit() {
   return ReplaceStatus::ok;
 }
 
+void FileReplacement::startWriteback() {
+  if (status_ == ReplaceStatus::ok && stream_) stream_->startWriteback();
+}
+
 ReplaceStatus replaceFileContent(const std::string& path, const std::string& content) {
   FileReplacement r(path);
   if (r.status() != ReplaceStatus::ok) return r.status();

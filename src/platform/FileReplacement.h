@@ -40,6 +40,8 @@ class FileReplacement {
 
   // ok while the temporary file is open and nothing has failed.
   ReplaceStatus status() const { return status_; }
+  // The new content has taken the file's place.
+  bool committed() const { return committed_; }
   // The stream to write the new content to; null when it could not be made.
   FileStream* stream() { return stream_.get(); }
   // The file that will be replaced (case resolved, links followed).
@@ -47,6 +49,10 @@ class FileReplacement {
   // Flushes, syncs, copies the permission bits and renames. Returns the
   // first failure; on any failure the old file is untouched.
   [[nodiscard]] ReplaceStatus commit();
+  // Flushes and lets the disk start writing the content now, so that the
+  // sync of commit() waits less; for several files committed together,
+  // call it on all of them first. A failure shows in commit().
+  void startWriteback();
 
  private:
   std::string target_;

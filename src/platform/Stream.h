@@ -123,6 +123,9 @@ class FileStream : public Stream {
   void consume(size_t n) { rpos_ += n; }
   // Flushes and makes the data durable on the disk; false on failure.
   bool sync();
+  // Flushes and asks the system to start writing the data to the disk
+  // without waiting for it (sync() still waits); only a hint.
+  void startWriteback();
   // Flushes and closes; returns the final status.
   int close();
 
