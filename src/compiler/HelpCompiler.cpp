@@ -200,11 +200,9 @@ void CompilePass::readTopic(THelpFile& help) {
       help.recordPositionInIndex(d.number);
     }
     if (!state_.fatal()) {
-      help.crossRefHandler = [&](Stream& s, uint16_t i) {
-        if (i >= 1 && i <= links.size())
-          refs_.record(links[i - 1].name, links, s);
-        else
-          s.writeU16(kUndefinedRef);
+      help.crossRefHandler = [&](uint16_t i, int64_t position) {
+        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1].name, links, position);
+        return kUndefinedRef;
       };
       help.putTopic(topic);
       help.crossRefHandler = nullptr;

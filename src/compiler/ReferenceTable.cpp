@@ -128,14 +128,11 @@ const Reference* ReferenceTable::find(const std::string& name) const {
   return s.index == 0 ? nullptr : &refs_[s.index - 1];
 }
 
-void ReferenceTable::record(const std::string& name, const std::vector<LinkNode>& links, Stream& help) {
+uint16_t ReferenceTable::record(const std::string& name, const std::vector<LinkNode>& links, int64_t position) {
   Reference& r = get(name, links);
-  if (r.resolved) {
-    help.writeU16(r.number);
-  } else {
-    r.fixups.push_back(static_cast<uint32_t>(help.position()));
-    help.writeU16(kUndefinedRef);
-  }
+  if (r.resolved) return r.number;
+  r.fixups.push_back(static_cast<uint32_t>(position));
+  return kUndefinedRef;
 }
 
 void ReferenceTable::resolve(const std::string& name, uint16_t number, const std::vector<LinkNode>& links,

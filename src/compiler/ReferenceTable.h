@@ -40,8 +40,9 @@ class ReferenceTable {
   // reference stays valid until the next name is entered.
   Reference& get(const std::string& name, const std::vector<LinkNode>& currentLinks);
   const Reference* find(const std::string& name) const;
-  // Writes the number of a link's target, or a placeholder to patch later.
-  void record(const std::string& name, const std::vector<LinkNode>& currentLinks, Stream& help);
+  // The number of a link's target for the help file position given, or a
+  // placeholder to patch there later.
+  uint16_t record(const std::string& name, const std::vector<LinkNode>& currentLinks, int64_t position);
   // Defines the name; every placeholder waiting for it gets the number. A
   // second definition raises 108. The placeholders are patched in one sweep
   // by applyPatches, so that a large file is not rewritten piecemeal.

@@ -5,6 +5,7 @@
 
 #include "common/CaseConversion.h"
 #include "common/Numbers.h"
+#include "compiler/ByteScan.h"
 #include "compiler/SourceTokens.h"
 
 namespace quillon {
@@ -110,15 +111,11 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
                                             std::vector<LinkNode>& links) {
   std::string& out = out_;
   out.clear();
-  static const auto stop = [] {
-    std::array<bool, 256> t{};
-    t['{'] = t['\\'] = true;
-    return t;
-  }();
   const char* src = line.data();
   const size_t n = line.size();
-  size_t first = 0;
-  while (first < n && !stop[static_cast<unsigned char>(src[first])]) ++first;
+  // Links and escapes start at "{" and "\\".
+  const auto nextStop = [&](size_t from) { return findFirstOf(src, from, n, '{', '\\'); };
+  size_t first = nextStop(0);
   if (first == n) return line;  // nothing to scan
   auto isEscape = [&](size_t i) {
     return src[i] == '\\' && i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':');
@@ -129,8 +126,7 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
   out.append(src, first);
   size_t i = first;
   while (i < n) {
-    size_t j = i;
-    while (j < n && !stop[static_cast<unsigned char>(src[j])]) ++j;
+    size_t j = nextStop(i);
     out.append(src + i, j - i);
     if (j == n) break;
     if (src[j] == '\\') {
@@ -240,14 +236,15 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
 
 bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links) {
   size_t empties = 0;
-  std::string& line = lineBuf_;
+  // The reader's own line, valid until it reads the next one: no copy.
+  const std::string* linePtr;
   for (;;) {
-    line = reader_.getLine();
-    if (!line.empty()) break;
+    linePtr = &reader_.getLine();
+    if (!linePtr->empty()) break;
     ++empties;
   }
-  if (endsTopic(line)) {
-    reader_.ungetLine(line);
+  if (endsTopic(*linePtr)) {
+    reader_.ungetLine(*linePtr);
     uint16_t n = state_.options.linesAfter;
     if (n > 0 && !gotLinesAfter_ && !state_.fatal()) {
       gotLinesAfter_ = true;
@@ -261,12 +258,12 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
     return false;
   }
   TParagraph p;
-  p.wrap = line[0] != ' ';
+  p.wrap = (*linePtr)[0] != ' ';
   p.text.reserve(256);
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
   for (;;) {
-    const std::string& text = processLine(line, p.text.size(), links);
+    const std::string& text = processLine(*linePtr, p.text.size(), links);
     if (state_.fatal()) return false;
     if (p.text.size() + text.size() >= kMaxParagraphSize) {
       state_.raise(ecPageTooLarge);
@@ -274,7 +271,8 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
     }
     p.text += text;
     p.text.push_back(separator);
-    line = reader_.getLine();
+    linePtr = &reader_.getLine();
+    const std::string& line = *linePtr;
     if (line.empty() || endsTopic(line) || (p.wrap && line[0] == ' ') || (!p.wrap && line[0] != ' ')) {
       reader_.ungetLine(line);
       break;

@@ -49,7 +49,7 @@ class TopicReader {
 
   CompileState& state_;
   LineReader& reader_;
-  std::string out_, clean_, lineBuf_;  // reused for every line
+  std::string out_, clean_;  // reused for every line
   size_t topicSize_ = 0;
   bool gotLinesAfter_ = false;
 };

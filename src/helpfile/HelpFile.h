@@ -31,8 +31,9 @@ struct TParagraph {
   std::string text;  // uncompressed
 };
 
-// Writes the 16-bit ref field of one cross reference while a topic is stored.
-using CrossRefHandler = std::function<void(Stream&, uint16_t ref)>;
+// The 16-bit ref field of one cross reference while a topic is stored:
+// given the field's ref and the file position it goes to, the value to write.
+using CrossRefHandler = std::function<uint16_t(uint16_t ref, int64_t position)>;
 
 // Compression switch and statistics of the topics stored through one file.
 struct HelpWriteOptions {

@@ -211,22 +211,14 @@ void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandl
   }
 
   put16(out, static_cast<uint16_t>(crossRefs_.size()));
-  if (!handler) {
-    for (const auto& r : crossRefs_) {
-      put16(out, r.ref);
-      put16(out, r.offset);
-      out.push_back(static_cast<char>(r.length));
-    }
-    s.write(out.data(), out.size());
-    return;
+  // The whole object goes to the stream in one write.
+  const int64_t base = handler ? s.position() : 0;
+  for (const auto& r : crossRefs_) {
+    put16(out, handler ? handler(r.ref, base + static_cast<int64_t>(out.size())) : r.ref);
+    put16(out, r.offset);
+    out.push_back(static_cast<char>(r.length));
   }
   s.write(out.data(), out.size());
-  for (const auto& r : crossRefs_) {
-    handler(s, r.ref);
-    unsigned char rest[3] = {static_cast<unsigned char>(r.offset & 0xFF), static_cast<unsigned char>(r.offset >> 8),
-                             r.length};
-    s.write(rest, 3);
-  }
 }
 
 // ------------------------------------------------------------ load
