@@ -4,6 +4,7 @@
 
 #include "common/CaseConversion.h"
 #include "common/Numbers.h"
+#include "compiler/ByteScan.h"
 #include "compiler/SourceTokens.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
@@ -101,11 +102,9 @@ bool LineReader::readPhysicalLine(std::string& line) {
     // A line ends at a CR (with or without an LF after it) or at an LF
     // alone, so that a source written with LF line ends reads as the same
     // source with CR LF.
-    const auto* lf = static_cast<const unsigned char*>(std::memchr(data, '\n', want));
-    const size_t beforeLf = lf ? static_cast<size_t>(lf - data) : want;
-    const auto* cr = static_cast<const unsigned char*>(std::memchr(data, '\r', beforeLf));
-    const unsigned char* lineEnd = cr ? cr : lf;
-    size_t n = lineEnd ? static_cast<size_t>(lineEnd - data) : want;
+    const size_t n = findFirstOf(reinterpret_cast<const char*>(data), 0, want, '\r', '\n');
+    const bool lineEnd = n < want;
+    const bool cr = lineEnd && data[n] == '\r';
     line.append(reinterpret_cast<const char*>(data), n);
     // An or over the whole piece, which the compiler runs on whole vectors.
     unsigned marker = 0;

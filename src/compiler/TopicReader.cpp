@@ -107,23 +107,21 @@ std::vector<TopicDefinition> TopicReader::parseHeader(const std::string& first) 
   }
 }
 
-const std::string& TopicReader::processLine(const std::string& line, size_t paragraphBytes,
-                                            std::vector<LinkNode>& links) {
-  std::string& out = out_;
-  out.clear();
+void TopicReader::appendLine(const std::string& line, std::string& out, std::vector<LinkNode>& links) {
+  const size_t base = out.size();  // what the paragraph holds before this line
   const char* src = line.data();
   const size_t n = line.size();
   // Links and escapes start at "{" and "\\".
   const auto nextStop = [&](size_t from) { return findFirstOf(src, from, n, '{', '\\'); };
   size_t first = nextStop(0);
-  if (first == n) return line;  // nothing to scan
+  out.append(src, first);
+  if (first == n) return;  // nothing to scan
   auto isEscape = [&](size_t i) {
     return src[i] == '\\' && i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':');
   };
   size_t firstLink = links.size();
   size_t removed = 0;
   bool progressShown = false;
-  out.append(src, first);
   size_t i = first;
   while (i < n) {
     size_t j = nextStop(i);
@@ -151,23 +149,25 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
       continue;
     }
     const size_t start = j - removed;
-    std::string text, name;
+    LinkNode& node = links.emplace_back();
+    std::string text;
+    std::string& name = node.name;
     std::string* part = &text;
     bool separated = false;
     size_t k = j + 1;
     // Most links hold no backslash: split them without a pass per character.
-    const char* body = src + k;
-    const auto* close = static_cast<const char*>(std::memchr(body, '}', n - k));
-    if (close && !std::memchr(body, '\\', static_cast<size_t>(close - body))) {
-      const auto* colon = static_cast<const char*>(std::memchr(body, ':', static_cast<size_t>(close - body)));
+    size_t stop = findFirstOf(src, k, n, '}', '\\');
+    if (stop < n && src[stop] == '}') {
+      const char* body = src + k;
+      const auto* colon = static_cast<const char*>(std::memchr(body, ':', stop - k));
       if (colon) {
         text.assign(body, colon);
-        name.assign(colon + 1, close);
+        name.assign(colon + 1, src + stop);
         separated = true;
       } else {
-        text.assign(body, close);
+        text.assign(body, src + stop);
       }
-      k = static_cast<size_t>(close - src);
+      k = stop;
     }
     while (k < n && src[k] != '}') {
       if (isEscape(k)) {
@@ -183,36 +183,34 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
       }
     }
     if (k >= n) {
+      links.pop_back();
       state_.raiseAt(ecUnterminatedLink, static_cast<int64_t>(start));
-      return out;
+      return;
     }
     if (!separated) name = text;
     if (name.empty()) {
+      links.pop_back();
       state_.raise(ecEmptyTopic);
-      return out;
+      return;
     }
-    LinkNode node;
-    node.offset = static_cast<uint16_t>(topicSize_ + paragraphBytes + out.size() + 1);
+    node.offset = static_cast<uint16_t>(topicSize_ + out.size() + 1);
     node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
     node.file = reader_.currentFileIndex();
     node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
     node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
-    node.name = std::move(name);
-    links.push_back(std::move(node));
-    for (char& c : text)
-      if (c == ' ') c = '\xff';
+    for (char& c : text) c = c == ' ' ? '\xff' : c;
     out += text;
     i = k + 1;
   }
 
   // "\." and "\\" lose their backslash; links after a removed backslash move with the text.
-  if (out.find('\\') != std::string::npos) {
+  if (out.find('\\', base) != std::string::npos) {
     std::string& clean = clean_;
     clean.clear();
     std::vector<size_t> removedAt;
-    for (size_t i = 0; i < out.size(); ++i) {
+    for (size_t i = base; i < out.size(); ++i) {
       if (out[i] == '\\' && i + 1 < out.size() && (out[i + 1] == '.' || out[i + 1] == '\\')) {
-        removedAt.push_back(i);
+        removedAt.push_back(i - base);
         clean.push_back(out[i + 1]);
         ++i;
       } else {
@@ -220,18 +218,18 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
       }
     }
     if (!removedAt.empty()) {
-      size_t base = topicSize_ + paragraphBytes + 1;
+      size_t linkBase = topicSize_ + base + 1;
       for (size_t k = firstLink; k < links.size(); ++k) {
-        size_t col = links[k].offset - base;
+        size_t col = links[k].offset - linkBase;
         size_t shift = 0;
         for (size_t r : removedAt)
           if (r < col) ++shift;
         links[k].offset = static_cast<uint16_t>(links[k].offset - shift);
       }
-      out.swap(clean);
+      out.resize(base);
+      out += clean;
     }
   }
-  return out;
 }
 
 bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links) {
@@ -263,13 +261,12 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
   for (;;) {
-    const std::string& text = processLine(*linePtr, p.text.size(), links);
+    appendLine(*linePtr, p.text, links);
     if (state_.fatal()) return false;
-    if (p.text.size() + text.size() >= kMaxParagraphSize) {
+    if (p.text.size() >= kMaxParagraphSize) {
       state_.raise(ecPageTooLarge);
       return false;
     }
-    p.text += text;
     p.text.push_back(separator);
     linePtr = &reader_.getLine();
     const std::string& line = *linePtr;
