@@ -152,6 +152,8 @@ class CompilePass {
   std::vector<UnresolvedReference> unresolved_;
   std::string warningLines_;
   PendingOutput help_, constants_, warnings_, indexPage_;
+  static constexpr int64_t kWritebackStep = 2 << 20;
+  int64_t nextWriteback_ = kWritebackStep;
 };
 
 void CompilePass::readTopic(THelpFile& help) {
@@ -207,6 +209,12 @@ void CompilePass::readTopic(THelpFile& help) {
       help.putTopic(topic);
       help.crossRefHandler = nullptr;
       checkHelpStream(hs);
+      // The disk writes the help file while the compile goes on, so that
+      // the sync at the end has little left to wait for.
+      if (hs.position() >= nextWriteback_ && help_.file) {
+        help_.file->startWriteback();
+        nextWriteback_ = hs.position() + kWritebackStep;
+      }
     }
   }
   if (!state_.fatal()) skipEmptyLines();
