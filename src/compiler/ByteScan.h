@@ -1,17 +1,30 @@
 #pragma once
-// Finding the first of two byte values in a short text eight bytes to a
-// step: source lines are too short for a library search per value to pay.
+// Finding the first of two byte values in a short text sixteen or eight
+// bytes to a step: source lines are too short for a library search per
+// value to pay.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quillon {
 
 // Index of the first byte in s[from, n) equal to a or b; n when there is none.
 inline size_t findFirstOf(const char* s, size_t from, size_t n, unsigned char a, unsigned char b) {
   size_t i = from;
+#ifdef __SSE2__
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const unsigned m =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, va), _mm_cmpeq_epi8(w, vb))));
+    if (m) return i + static_cast<size_t>(std::countr_zero(m));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     // The high bit of every byte equal to c; the lowest one set is exact

@@ -142,7 +142,7 @@ bool LineReader::readPhysicalLine(std::string& line) {
 const std::string& LineReader::getLine() {
   for (;;) {
     if (state_.fatal() || levels_.empty()) return kEndOfText;
-    Stream* s = levels_.back().stream.get();
+    FileStream* s = levels_.back().stream.get();
     if (!s->ok()) {
       state_.raise(s->status());
       return kEndOfText;

@@ -1,6 +1,7 @@
 #include "compiler/ReferenceTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "common/CaseConversion.h"
@@ -50,16 +51,39 @@ bool reservedNumber(const std::string& name, uint16_t& number) {
 
 namespace {
 
+// True when the upper-case table changes no ASCII byte but "a" to "z":
+// then eight ASCII bytes are made upper case at once.
+bool plainAsciiUpperCase() {
+  const unsigned char* up = upCaseTable();
+  for (int c = 0; c < 128; ++c)
+    if (up[c] != (c >= 'a' && c <= 'z' ? c - 32 : c)) return false;
+  return true;
+}
+
 // A hash of the name's upper-case form, eight bytes to a step.
 uint32_t noCaseHash(const std::string& s) {
   static const unsigned char* up = upCaseTable();
+  static const bool plain = plainAsciiUpperCase();
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   size_t n = s.size();
   uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
   while (n > 0) {
     const size_t k = n < 8 ? n : 8;
     uint64_t w = 0;
-    for (size_t i = 0; i < k; ++i) w |= static_cast<uint64_t>(up[p[i]]) << (8 * i);
+    if (k == 8 && std::endian::native == std::endian::little)
+      std::memcpy(&w, p, 8);
+    else
+      for (size_t i = 0; i < k; ++i) w |= static_cast<uint64_t>(p[i]) << (8 * i);
+    if (plain && (w & kHighs) == 0) {
+      // Bytes from "a" to "z" lose their 0x20.
+      const uint64_t lower = (w + kOnes * (0x80 - 'a')) & ~(w + kOnes * (0x80 - 'z' - 1)) & kHighs;
+      w ^= lower >> 2;
+    } else {
+      uint64_t u = 0;
+      for (size_t i = 0; i < k; ++i) u |= static_cast<uint64_t>(up[p[i]]) << (8 * i);
+      w = u;
+    }
     h = (h ^ w) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
     p += k;
@@ -71,11 +95,18 @@ uint32_t noCaseHash(const std::string& s) {
 
 // equalNoCase, inline for the probe loop; names mostly match exactly.
 inline bool sameNameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
   static const unsigned char* up = upCaseTable();
-  for (size_t i = 0; i < a.size(); ++i)
-    if (up[static_cast<unsigned char>(a[i])] != up[static_cast<unsigned char>(b[i])]) return false;
+  for (; i < n; ++i)
+    if (a[i] != b[i] && up[static_cast<unsigned char>(a[i])] != up[static_cast<unsigned char>(b[i])]) return false;
   return true;
 }
 
@@ -143,7 +174,12 @@ void ReferenceTable::resolve(const std::string& name, uint16_t number, const std
     state_.raiseAt(ecRedefinition, 7);
     return;
   }
-  for (uint32_t pos : r.fixups) patches_.push_back({pos, number});
+  // Links a few topics back still wait in the file's buffer: patched there,
+  // they need no read and rewrite of the file later.
+  auto* file = dynamic_cast<FileStream*>(&help);
+  const unsigned char bytes[2] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8)};
+  for (uint32_t pos : r.fixups)
+    if (!file || !file->patchUnflushed(pos, bytes, 2)) patches_.push_back({pos, number});
   // Bounded, so that memory follows the number of names rather than the source's size.
   if (patches_.size() >= kMaxPendingPatches) applyPatches(help);
   r.fixups.clear();
@@ -168,9 +204,10 @@ void ReferenceTable::applyPatches(Stream& help) {
     while (j < patches_.size() && patches_[j].position + 2 <= end) ++j;
     if (j == i) j = i + 1;
     end = std::max(end, patches_[j - 1].position + 2);
-    block.assign(end - start, 0);
+    block.resize(end - start);
     help.seek(start);
     size_t got = help.read(block.data(), block.size());
+    std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), 0);
     for (size_t k = i; k < j; ++k) {
       uint32_t at = patches_[k].position - start;
       block[at] = static_cast<unsigned char>(patches_[k].number);

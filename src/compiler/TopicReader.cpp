@@ -122,12 +122,14 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
   size_t firstLink = links.size();
   size_t removed = 0;
   bool progressShown = false;
+  bool sawBackslash = false;  // only then can the text hold one
   size_t i = first;
   while (i < n) {
     size_t j = nextStop(i);
     out.append(src + i, j - i);
     if (j == n) break;
     if (src[j] == '\\') {
+      sawBackslash = true;
       if (isEscape(j)) {
         out.push_back(src[j + 1]);
         i = j + 2;
@@ -149,26 +151,40 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
       continue;
     }
     const size_t start = j - removed;
+    const size_t k0 = j + 1;
+    // Most links hold no backslash: their text goes straight to the
+    // paragraph, without a pass per character.
+    const size_t stop = findFirstOf(src, k0, n, '}', '\\');
+    if (stop < n && src[stop] == '}') {
+      const char* body = src + k0;
+      const auto* colon = static_cast<const char*>(std::memchr(body, ':', stop - k0));
+      const char* textEnd = colon ? colon : src + stop;
+      const char* nameStart = colon ? colon + 1 : body;
+      if (nameStart == src + stop) {
+        state_.raise(ecEmptyTopic);
+        return;
+      }
+      const size_t textSize = static_cast<size_t>(textEnd - body);
+      LinkNode& node = links.emplace_back();
+      node.name.assign(nameStart, static_cast<size_t>(src + stop - nameStart));
+      node.offset = static_cast<uint16_t>(topicSize_ + out.size() + 1);
+      node.length = static_cast<uint8_t>(textSize > 255 ? 255 : textSize);
+      node.file = reader_.currentFileIndex();
+      node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
+      node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
+      const size_t at = out.size();
+      out.append(body, textSize);
+      for (size_t c = at; c < out.size(); ++c) out[c] = out[c] == ' ' ? '\xff' : out[c];
+      i = stop + 1;
+      continue;
+    }
+    sawBackslash = true;
     LinkNode& node = links.emplace_back();
     std::string text;
     std::string& name = node.name;
     std::string* part = &text;
     bool separated = false;
-    size_t k = j + 1;
-    // Most links hold no backslash: split them without a pass per character.
-    size_t stop = findFirstOf(src, k, n, '}', '\\');
-    if (stop < n && src[stop] == '}') {
-      const char* body = src + k;
-      const auto* colon = static_cast<const char*>(std::memchr(body, ':', stop - k));
-      if (colon) {
-        text.assign(body, colon);
-        name.assign(colon + 1, src + stop);
-        separated = true;
-      } else {
-        text.assign(body, src + stop);
-      }
-      k = stop;
-    }
+    size_t k = k0;
     while (k < n && src[k] != '}') {
       if (isEscape(k)) {
         part->push_back(src[k + 1]);
@@ -204,7 +220,7 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
   }
 
   // "\." and "\\" lose their backslash; links after a removed backslash move with the text.
-  if (out.find('\\', base) != std::string::npos) {
+  if (sawBackslash && out.find('\\', base) != std::string::npos) {
     std::string& clean = clean_;
     clean.clear();
     std::vector<size_t> removedAt;
