@@ -125,9 +125,9 @@ class CompilePass {
     state_.note = why;
     state_.outputFailed = true;
   }
-  bool prepare(PendingOutput& out, const std::string& file) {
+  bool prepare(PendingOutput& out, const std::string& file, size_t bufferSize = 65536) {
     out.path = file;
-    out.file = std::make_unique<FileReplacement>(file);
+    out.file = std::make_unique<FileReplacement>(file, bufferSize);
     if (out.file->status() == ReplaceStatus::ok) return true;
     outputFailure(file, streamErrorOf(out.file->status()), replaceStatusText(out.file->status()));
     return false;
@@ -153,6 +153,9 @@ class CompilePass {
   std::string warningLines_;
   PendingOutput help_, constants_, warnings_, indexPage_;
   static constexpr int64_t kWritebackStep = 2 << 20;
+  // A forward link mostly finds its placeholder still in a buffer this
+  // large, where it is patched without a read and rewrite of the file.
+  static constexpr size_t kHelpBuffer = 1 << 20;
   int64_t nextWriteback_ = kWritebackStep;
 };
 
@@ -294,7 +297,7 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
 
   CompileResult r;
   int64_t helpSize = 0;
-  if (reader_.openMain(path(".TXT")) && prepare(help_, helpPath) && prepare(constants_, constPath)) {
+  if (reader_.openMain(path(".TXT")) && prepare(help_, helpPath, kHelpBuffer) && prepare(constants_, constPath)) {
     THelpFile help(help_.stream());
     help.writeOptions.compress = o.compressedHelp;
     processText(help, constants_.stream());

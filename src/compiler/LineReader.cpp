@@ -102,14 +102,10 @@ bool LineReader::readPhysicalLine(std::string& line) {
     // A line ends at a CR (with or without an LF after it) or at an LF
     // alone, so that a source written with LF line ends reads as the same
     // source with CR LF.
-    const size_t n = findFirstOf(reinterpret_cast<const char*>(data), 0, want, '\r', '\n');
+    const size_t n = findLineEnd(reinterpret_cast<const char*>(data), want, sawMarker);
     const bool lineEnd = n < want;
     const bool cr = lineEnd && data[n] == '\r';
     line.append(reinterpret_cast<const char*>(data), n);
-    // An or over the whole piece, which the compiler runs on whole vectors.
-    unsigned marker = 0;
-    for (size_t i = 0; i < n; ++i) marker |= static_cast<unsigned char>(data[i] - 1) < 3;
-    sawMarker = sawMarker || marker != 0;
     s.consume(n);
     taken += n;
     consumed += static_cast<int64_t>(n);

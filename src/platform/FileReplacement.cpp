@@ -79,7 +79,7 @@ ReplaceStatus replaceableStatus(const std::string& path) {
   return targetStatus(replacementTarget(path), mode);
 }
 
-FileReplacement::FileReplacement(const std::string& path) {
+FileReplacement::FileReplacement(const std::string& path, size_t bufferSize) {
   target_ = replacementTarget(path);
   mode_t mode;
   status_ = targetStatus(target_, mode);
@@ -98,7 +98,7 @@ FileReplacement::FileReplacement(const std::string& path) {
     // Best effort: a file system without permission bits still works.
   }
   ::close(fd);
-  stream_ = std::make_unique<FileStream>(temp_, FileStream::ReadWrite, 65536);
+  stream_ = std::make_unique<FileStream>(temp_, FileStream::ReadWrite, bufferSize);
   if (!stream_->isOpen()) {
     status_ = ReplaceStatus::cannotCreate;
     stream_.reset();

@@ -33,7 +33,8 @@ const char* replaceStatusText(ReplaceStatus status);
 
 class FileReplacement {
  public:
-  explicit FileReplacement(const std::string& path);
+  // bufferSize: the write buffer of the stream.
+  explicit FileReplacement(const std::string& path, size_t bufferSize = 65536);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
