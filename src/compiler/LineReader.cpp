@@ -167,8 +167,11 @@ const std::string& LineReader::getLine() {
         }
         continue;
       }
-      applyHardSpaces(line);
-      applyColourFilter(line);
+      // Most lines hold neither a hard space nor a colour mark.
+      if (findFirstOf(line.data(), 0, line.size(), '\\', '#') < line.size()) {
+        applyHardSpaces(line);
+        applyColourFilter(line);
+      }
       if (!line.empty() && line[0] == '.') applyDirective(line);
     }
     if (state_.fatal()) return kEndOfText;

@@ -213,10 +213,15 @@ void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandl
   put16(out, static_cast<uint16_t>(crossRefs_.size()));
   // The whole object goes to the stream in one write.
   const int64_t base = handler ? s.position() : 0;
+  size_t at = out.size();
+  out.resize(at + crossRefs_.size() * 5);
   for (const auto& r : crossRefs_) {
-    put16(out, handler ? handler(r.ref, base + static_cast<int64_t>(out.size())) : r.ref);
-    put16(out, r.offset);
-    out.push_back(static_cast<char>(r.length));
+    const uint16_t ref = handler ? handler(r.ref, base + static_cast<int64_t>(at)) : r.ref;
+    const char record[5] = {static_cast<char>(ref & 0xFF), static_cast<char>(ref >> 8),
+                            static_cast<char>(r.offset & 0xFF), static_cast<char>(r.offset >> 8),
+                            static_cast<char>(r.length)};
+    std::memcpy(out.data() + at, record, 5);
+    at += 5;
   }
   s.write(out.data(), out.size());
 }

@@ -119,18 +119,25 @@ TEST(HelpFileBytes, CrossReferencesThroughHandlerAndDefault) {
   plain.u16(0x0102).u16(0x0304).u8(5).u16(0xFFFF).u16(9).u8(200);
   EXPECT_EQ(testing::storeTopic(topic, false), plain.data());
 
-  // A handler writes each ref field itself, in order.
+  // A handler gives each ref field, in order, told the file position the
+  // field goes to (a placeholder is patched there later).
   std::vector<uint16_t> seen;
+  std::vector<int64_t> at;
   MemoryStream m;
+  m.write("xyz", 3);
   HelpWriteOptions o;
-  topic.store(m, o, [&](Stream& s, uint16_t ref) {
+  topic.store(m, o, [&](uint16_t ref, int64_t position) {
     seen.push_back(ref);
-    s.writeU16(static_cast<uint16_t>(1000 + seen.size()));
+    at.push_back(position);
+    return static_cast<uint16_t>(1000 + seen.size());
   });
-  Bytes handled(head);
+  Bytes handled;
+  handled.str("xyz");
+  handled.u16(1).u16(2).u8(0).str("ab").u16(2);
   handled.u16(1001).u16(0x0304).u8(5).u16(1002).u16(9).u8(200);
   EXPECT_EQ(m.data(), handled.data());
   EXPECT_EQ(seen, (std::vector<uint16_t>{0x0102, 0xFFFF}));
+  EXPECT_EQ(at, (std::vector<int64_t>{12, 17}));
 }
 
 TEST(HelpFileBytes, StatisticsSumOverTopics) {
