@@ -13,35 +13,52 @@
 
 namespace quillon {
 
-// Index of the first byte in s[from, n) equal to a or b; n when there is none.
-inline size_t findFirstOf(const char* s, size_t from, size_t n, unsigned char a, unsigned char b) {
+// Index of the first byte in s[from, n) equal to a, b or c; n when there
+// is none.
+inline size_t findFirstOf(const char* s, size_t from, size_t n, unsigned char a, unsigned char b, unsigned char c) {
   size_t i = from;
 #ifdef __SSE2__
-  const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
-  for (; i + 16 <= n; i += 16) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const unsigned m =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, va), _mm_cmpeq_epi8(w, vb))));
-    if (m) return i + static_cast<size_t>(std::countr_zero(m));
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b)),
+                vc = _mm_set1_epi8(static_cast<char>(c));
+  const auto matches = [&](size_t at) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    const __m128i eq = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, va), _mm_cmpeq_epi8(w, vb)), _mm_cmpeq_epi8(w, vc));
+    return static_cast<unsigned>(_mm_movemask_epi8(eq));
+  };
+  for (; i + 16 <= n; i += 16)
+    if (const unsigned m = matches(i)) return i + static_cast<size_t>(std::countr_zero(m));
+  if (i < n && n >= 16) {
+    // The last sixteen bytes, those before i masked off: no read past n.
+    const unsigned m = matches(n - 16) >> (i - (n - 16));
+    return m ? i + static_cast<size_t>(std::countr_zero(m)) : n;
   }
-#endif
+#else
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    // The high bit of every byte equal to c; the lowest one set is exact
+    // The high bit of every byte equal to v; the lowest one set is exact
     // (a borrow can only mark bytes above a match).
-    const auto equalTo = [](uint64_t w, unsigned char c) {
-      const uint64_t x = w ^ (kOnes * c);
+    const auto equalTo = [](uint64_t w, unsigned char v) {
+      const uint64_t x = w ^ (kOnes * v);
       return (x - kOnes) & ~x & kHighs;
     };
     for (; i + 8 <= n; i += 8) {
       uint64_t w;
       std::memcpy(&w, s + i, 8);
-      const uint64_t m = equalTo(w, a) | equalTo(w, b);
+      const uint64_t m = equalTo(w, a) | equalTo(w, b) | equalTo(w, c);
       if (m) return i + static_cast<size_t>(std::countr_zero(m)) / 8;
     }
   }
-  while (i < n && static_cast<unsigned char>(s[i]) != a && static_cast<unsigned char>(s[i]) != b) ++i;
-  return i;
+#endif
+  for (; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(s[i]);
+    if (x == a || x == b || x == c) return i;
+  }
+  return n;
+}
+
+// The same for two byte values.
+inline size_t findFirstOf(const char* s, size_t from, size_t n, unsigned char a, unsigned char b) {
+  return findFirstOf(s, from, n, a, b, b);
 }
 
 }  // namespace quillon

@@ -154,10 +154,14 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
     const size_t k0 = j + 1;
     // Most links hold no backslash: their text goes straight to the
     // paragraph, without a pass per character.
-    const size_t stop = findFirstOf(src, k0, n, '}', '\\');
+    size_t stop = findFirstOf(src, k0, n, '}', '\\', ':');
+    const char* colon = nullptr;
+    if (stop < n && src[stop] == ':') {
+      colon = src + stop;
+      stop = findFirstOf(src, stop + 1, n, '}', '\\');
+    }
     if (stop < n && src[stop] == '}') {
       const char* body = src + k0;
-      const auto* colon = static_cast<const char*>(std::memchr(body, ':', stop - k0));
       const char* textEnd = colon ? colon : src + stop;
       const char* nameStart = colon ? colon + 1 : body;
       if (nameStart == src + stop) {
