@@ -68,13 +68,18 @@ uint32_t noCaseHash(const std::string& s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   size_t n = s.size();
   uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  const size_t total = n;
   while (n > 0) {
     const size_t k = n < 8 ? n : 8;
     uint64_t w = 0;
-    if (k == 8 && std::endian::native == std::endian::little)
-      std::memcpy(&w, p, 8);
-    else
+    if (std::endian::native == std::endian::little && total >= 8) {
+      // A last piece shorter than eight bytes is read as the name's last
+      // eight bytes, those already taken shifted out.
+      std::memcpy(&w, p + k - 8, 8);
+      if (k < 8) w >>= 8 * (8 - k);
+    } else {
       for (size_t i = 0; i < k; ++i) w |= static_cast<uint64_t>(p[i]) << (8 * i);
+    }
     if (plain && (w & kHighs) == 0) {
       // Bytes from "a" to "z" lose their 0x20.
       const uint64_t lower = (w + kOnes * (0x80 - 'a')) & ~(w + kOnes * (0x80 - 'z' - 1)) & kHighs;
