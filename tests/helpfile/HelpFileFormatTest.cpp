@@ -210,6 +210,42 @@ TEST(HelpIndex, TenUsedSlotsStoreCapacityTwenty) {
   EXPECT_EQ(back.find(0xFFFF), 10);
 }
 
+// Many entries at once give the index one by one would give, byte for
+// byte: order, repeated numbers, capacity, and the slots past the used
+// ones of an index read from a file.
+TEST(HelpIndex, AddAllIsAddOneByOne) {
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 6; ++round) {
+    // The start: empty, or read with stray bytes in its free slots.
+    Bytes start;
+    start.u16(3).u16(12).u16(40).u16(7000).u16(0xFFFE);
+    for (int i = 3; i < 12; ++i) start.u16(static_cast<uint16_t>(i * 11));
+    for (int i = 0; i < 12; ++i) start.u32(static_cast<uint32_t>(500 + i));
+    THelpIndex one, all;
+    if (round % 2) {
+      MemoryStream a(start.data()), b(start.data());
+      one.load(a);
+      all.load(b);
+    }
+    std::vector<std::pair<uint16_t, int32_t>> entries;
+    const int count = 64 + static_cast<int>(next() % 3000);
+    for (int i = 0; i < count; ++i) {
+      // Mostly distinct numbers in any order, some again, some of the start.
+      uint16_t c = static_cast<uint16_t>(next() >> 8);
+      if (i % 7 == 0 && !entries.empty()) c = entries[next() % entries.size()].first;
+      if (i % 13 == 0) c = 7000;
+      entries.emplace_back(c, static_cast<int32_t>(i + 12));
+    }
+    for (const auto& [c, p] : entries) one.add(c, p);
+    all.addAll(entries);
+    MemoryStream x, y;
+    one.store(x);
+    all.store(y);
+    EXPECT_EQ(x.data(), y.data()) << "round " << round;
+  }
+}
+
 TEST(HelpIndex, AddReplacesAndSortsUnsigned) {
   THelpIndex ix;
   ix.add(0x8000, 1);
