@@ -167,6 +167,8 @@ const Reference* ReferenceTable::find(const std::string& name) const {
 uint16_t ReferenceTable::record(const std::string& name, const std::vector<LinkNode>& links, int64_t position) {
   Reference& r = get(name, links);
   if (r.resolved) return r.number;
+  // A name linked before its topic is mostly linked a few times.
+  if (r.fixups.empty()) r.fixups.reserve(8);
   r.fixups.push_back(static_cast<uint32_t>(position));
   return kUndefinedRef;
 }
