@@ -155,7 +155,8 @@ const std::string& LineReader::getLine() {
         return kEndOfText;
       }
       ++state_.lines;
-      long n = skipTest(line, "QLXN");
+      static const std::string kOwnTag = "QLXN";
+      long n = skipTest(line, kOwnTag);
       if (n >= 1) {
         // The hidden lines go through the whole reader, so that their
         // directives take effect and comment lines among them do not count.

@@ -277,7 +277,9 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
   }
   TParagraph p;
   p.wrap = (*linePtr)[0] != ' ';
-  p.text.reserve(256);
+  // A few lines of text without growing; the topic is stored and let go
+  // before the next one, so this is no lasting memory.
+  p.text.reserve(512);
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
   for (;;) {
