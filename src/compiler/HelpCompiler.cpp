@@ -125,9 +125,9 @@ class CompilePass {
     state_.note = why;
     state_.outputFailed = true;
   }
-  bool prepare(PendingOutput& out, const std::string& file) {
+  bool prepare(PendingOutput& out, const std::string& file, size_t bufferSize = 65536) {
     out.path = file;
-    out.file = std::make_unique<FileReplacement>(file);
+    out.file = std::make_unique<FileReplacement>(file, bufferSize);
     if (out.file->status() == ReplaceStatus::ok) return true;
     outputFailure(file, streamErrorOf(out.file->status()), replaceStatusText(out.file->status()));
     return false;
@@ -152,6 +152,11 @@ class CompilePass {
   std::vector<UnresolvedReference> unresolved_;
   std::string warningLines_;
   PendingOutput help_, constants_, warnings_, indexPage_;
+  static constexpr int64_t kWritebackStep = 2 << 20;
+  // A forward link mostly finds its placeholder still in a buffer this
+  // large, where it is patched without a read and rewrite of the file.
+  static constexpr size_t kHelpBuffer = 1 << 20;
+  int64_t nextWriteback_ = kWritebackStep;
 };
 
 void CompilePass::readTopic(THelpFile& help) {
@@ -200,15 +205,19 @@ void CompilePass::readTopic(THelpFile& help) {
       help.recordPositionInIndex(d.number);
     }
     if (!state_.fatal()) {
-      help.crossRefHandler = [&](Stream& s, uint16_t i) {
-        if (i >= 1 && i <= links.size())
-          refs_.record(links[i - 1].name, links, s);
-        else
-          s.writeU16(kUndefinedRef);
+      help.crossRefHandler = [&](uint16_t i, int64_t position) {
+        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1].name, links, position);
+        return kUndefinedRef;
       };
       help.putTopic(topic);
       help.crossRefHandler = nullptr;
       checkHelpStream(hs);
+      // The disk writes the help file while the compile goes on, so that
+      // the sync at the end has little left to wait for.
+      if (hs.position() >= nextWriteback_ && help_.file) {
+        help_.file->startWriteback();
+        nextWriteback_ = hs.position() + kWritebackStep;
+      }
     }
   }
   if (!state_.fatal()) skipEmptyLines();
@@ -254,6 +263,10 @@ void CompilePass::prepareSideFiles() {
 }
 
 void CompilePass::commitOutputs() {
+  // The disk writes all of them at once; each sync then waits only for its
+  // own rest.
+  for (PendingOutput* out : {&help_, &constants_, &warnings_, &indexPage_})
+    if (out->file) out->file->startWriteback();
   for (PendingOutput* out : {&help_, &constants_, &warnings_, &indexPage_}) {
     if (!out->file) continue;
     ReplaceStatus st = out->file->commit();
@@ -281,12 +294,10 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
 
   std::string helpPath = path(".HLP"), constPath = path(".PAS");
   checksumBefore = indexPageChecksum(indexPagePath());
-  // A failure here shows when the section is renewed at the end.
-  removeWarningsSection(target_.directory, msg::kHelpCompilerSection);
 
   CompileResult r;
   int64_t helpSize = 0;
-  if (reader_.openMain(path(".TXT")) && prepare(help_, helpPath) && prepare(constants_, constPath)) {
+  if (reader_.openMain(path(".TXT")) && prepare(help_, helpPath, kHelpBuffer) && prepare(constants_, constPath)) {
     THelpFile help(help_.stream());
     help.writeOptions.compress = o.compressedHelp;
     processText(help, constants_.stream());
@@ -305,11 +316,17 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   }
   r.includeLevelLeft = reader_.level();
   while (reader_.level() > 0) reader_.closeLevel();
+  // Warnings of an earlier compile would not belong to what is in place
+  // now: a compile that did not renew its section removes it. Done here
+  // rather than at the start, so that warning.map is written once. A
+  // failure here shows when the section is renewed by the next compile.
+  const bool warningsRenewed = warnings_.file && warnings_.file->committed();
   // Temporary files of outputs not put in place go.
   help_.file.reset();
   constants_.file.reset();
   warnings_.file.reset();
   indexPage_.file.reset();
+  if (!warningsRenewed) removeWarningsSection(target_.directory, msg::kHelpCompilerSection);
   if (state_.fatal()) {
     if (!state_.outputFailed) {
       removeOutput(helpPath);

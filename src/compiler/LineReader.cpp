@@ -4,6 +4,7 @@
 
 #include "common/CaseConversion.h"
 #include "common/Numbers.h"
+#include "compiler/ByteScan.h"
 #include "compiler/SourceTokens.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
@@ -101,16 +102,10 @@ bool LineReader::readPhysicalLine(std::string& line) {
     // A line ends at a CR (with or without an LF after it) or at an LF
     // alone, so that a source written with LF line ends reads as the same
     // source with CR LF.
-    const auto* lf = static_cast<const unsigned char*>(std::memchr(data, '\n', want));
-    const size_t beforeLf = lf ? static_cast<size_t>(lf - data) : want;
-    const auto* cr = static_cast<const unsigned char*>(std::memchr(data, '\r', beforeLf));
-    const unsigned char* lineEnd = cr ? cr : lf;
-    size_t n = lineEnd ? static_cast<size_t>(lineEnd - data) : want;
+    const size_t n = findLineEnd(reinterpret_cast<const char*>(data), want, sawMarker);
+    const bool lineEnd = n < want;
+    const bool cr = lineEnd && data[n] == '\r';
     line.append(reinterpret_cast<const char*>(data), n);
-    // An or over the whole piece, which the compiler runs on whole vectors.
-    unsigned marker = 0;
-    for (size_t i = 0; i < n; ++i) marker |= static_cast<unsigned char>(data[i] - 1) < 3;
-    sawMarker = sawMarker || marker != 0;
     s.consume(n);
     taken += n;
     consumed += static_cast<int64_t>(n);
@@ -143,7 +138,7 @@ bool LineReader::readPhysicalLine(std::string& line) {
 const std::string& LineReader::getLine() {
   for (;;) {
     if (state_.fatal() || levels_.empty()) return kEndOfText;
-    Stream* s = levels_.back().stream.get();
+    FileStream* s = levels_.back().stream.get();
     if (!s->ok()) {
       state_.raise(s->status());
       return kEndOfText;
@@ -160,7 +155,8 @@ const std::string& LineReader::getLine() {
         return kEndOfText;
       }
       ++state_.lines;
-      long n = skipTest(line, "QLXN");
+      static const std::string kOwnTag = "QLXN";
+      long n = skipTest(line, kOwnTag);
       if (n >= 1) {
         // The hidden lines go through the whole reader, so that their
         // directives take effect and comment lines among them do not count.
@@ -172,8 +168,11 @@ const std::string& LineReader::getLine() {
         }
         continue;
       }
-      applyHardSpaces(line);
-      applyColourFilter(line);
+      // Most lines hold neither a hard space nor a colour mark.
+      if (findFirstOf(line.data(), 0, line.size(), '\\', '#') < line.size()) {
+        applyHardSpaces(line);
+        applyColourFilter(line);
+      }
       if (!line.empty() && line[0] == '.') applyDirective(line);
     }
     if (state_.fatal()) return kEndOfText;

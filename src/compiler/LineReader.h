@@ -52,7 +52,11 @@ class LineReader {
   // The next logical line; valid until the next call.
   const std::string& getLine();
   void ungetLine(const std::string& line) {
-    pushBack_ = line;
+    // The line just read moves back rather than being copied.
+    if (&line == &current_)
+      pushBack_.swap(current_);
+    else
+      pushBack_ = line;
     hasPushBack_ = true;
   }
   bool hasPushBack() const { return hasPushBack_; }

@@ -1,6 +1,8 @@
 #include "compiler/ReferenceTable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "common/CaseConversion.h"
 #include "common/Numbers.h"
@@ -47,20 +49,100 @@ bool reservedNumber(const std::string& name, uint16_t& number) {
   return false;
 }
 
-size_t ReferenceTable::NoCaseHash::operator()(const std::string& s) const {
-  static const unsigned char* up = upCaseTable();
-  size_t h = 1469598103934665603ull;
-  for (char c : s) h = (h ^ up[static_cast<unsigned char>(c)]) * 1099511628211ull;
-  return h;
+namespace {
+
+// True when the upper-case table changes no ASCII byte but "a" to "z":
+// then eight ASCII bytes are made upper case at once.
+bool plainAsciiUpperCase() {
+  const unsigned char* up = upCaseTable();
+  for (int c = 0; c < 128; ++c)
+    if (up[c] != (c >= 'a' && c <= 'z' ? c - 32 : c)) return false;
+  return true;
 }
 
-bool ReferenceTable::NoCaseEqual::operator()(const std::string& a, const std::string& b) const {
-  return equalNoCase(a, b);
+// A hash of the name's upper-case form, eight bytes to a step.
+uint32_t noCaseHash(const std::string& s) {
+  static const unsigned char* up = upCaseTable();
+  static const bool plain = plainAsciiUpperCase();
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t n = s.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  const size_t total = n;
+  while (n > 0) {
+    const size_t k = n < 8 ? n : 8;
+    uint64_t w = 0;
+    if (std::endian::native == std::endian::little && total >= 8) {
+      // A last piece shorter than eight bytes is read as the name's last
+      // eight bytes, those already taken shifted out.
+      std::memcpy(&w, p + k - 8, 8);
+      if (k < 8) w >>= 8 * (8 - k);
+    } else {
+      for (size_t i = 0; i < k; ++i) w |= static_cast<uint64_t>(p[i]) << (8 * i);
+    }
+    if (plain && (w & kHighs) == 0) {
+      // Bytes from "a" to "z" lose their 0x20.
+      const uint64_t lower = (w + kOnes * (0x80 - 'a')) & ~(w + kOnes * (0x80 - 'z' - 1)) & kHighs;
+      w ^= lower >> 2;
+    } else {
+      uint64_t u = 0;
+      for (size_t i = 0; i < k; ++i) u |= static_cast<uint64_t>(up[p[i]]) << (8 * i);
+      w = u;
+    }
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+    p += k;
+    n -= k;
+  }
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return static_cast<uint32_t>(h >> 32);
+}
+
+// equalNoCase, inline for the probe loop; names mostly match exactly.
+inline bool sameNameNoCase(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  static const unsigned char* up = upCaseTable();
+  for (; i < n; ++i)
+    if (a[i] != b[i] && up[static_cast<unsigned char>(a[i])] != up[static_cast<unsigned char>(b[i])]) return false;
+  return true;
+}
+
+}  // namespace
+
+size_t ReferenceTable::slotOf(const std::string& name, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.index == 0) return i;
+    if (s.hash == hash && sameNameNoCase(refs_[s.index - 1].name, name)) return i;
+  }
+}
+
+void ReferenceTable::grow() {
+  std::vector<Slot> old(slots_.size() < 1024 ? 2048 : slots_.size() * 2);
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.index == 0) continue;
+    size_t i = s.hash & mask;
+    while (slots_[i].index != 0) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
 }
 
 Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNode>& links) {
-  auto it = refs_.find(name);
-  if (it != refs_.end()) return it->second;
+  if ((refs_.size() + 1) * 2 > slots_.size()) grow();
+  const uint32_t hash = noCaseHash(name);
+  const size_t at = slotOf(name, hash);
+  if (slots_[at].index != 0) return refs_[slots_[at].index - 1];
   Reference r;
   r.name = name;
   for (const LinkNode& n : links) {
@@ -71,22 +153,24 @@ Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNo
       break;
     }
   }
-  return refs_.emplace(name, std::move(r)).first->second;
+  refs_.push_back(std::move(r));
+  slots_[at] = Slot{hash, static_cast<uint32_t>(refs_.size())};
+  return refs_.back();
 }
 
 const Reference* ReferenceTable::find(const std::string& name) const {
-  auto it = refs_.find(name);
-  return it == refs_.end() ? nullptr : &it->second;
+  if (slots_.empty()) return nullptr;
+  const Slot& s = slots_[slotOf(name, noCaseHash(name))];
+  return s.index == 0 ? nullptr : &refs_[s.index - 1];
 }
 
-void ReferenceTable::record(const std::string& name, const std::vector<LinkNode>& links, Stream& help) {
+uint16_t ReferenceTable::record(const std::string& name, const std::vector<LinkNode>& links, int64_t position) {
   Reference& r = get(name, links);
-  if (r.resolved) {
-    help.writeU16(r.number);
-  } else {
-    r.fixups.push_back(static_cast<uint32_t>(help.position()));
-    help.writeU16(kUndefinedRef);
-  }
+  if (r.resolved) return r.number;
+  // A name linked before its topic is mostly linked a few times.
+  if (r.fixups.empty()) r.fixups.reserve(8);
+  r.fixups.push_back(static_cast<uint32_t>(position));
+  return kUndefinedRef;
 }
 
 void ReferenceTable::resolve(const std::string& name, uint16_t number, const std::vector<LinkNode>& links,
@@ -97,7 +181,12 @@ void ReferenceTable::resolve(const std::string& name, uint16_t number, const std
     state_.raiseAt(ecRedefinition, 7);
     return;
   }
-  for (uint32_t pos : r.fixups) patches_.push_back({pos, number});
+  // Links a few topics back still wait in the file's buffer: patched there,
+  // they need no read and rewrite of the file later.
+  auto* file = dynamic_cast<FileStream*>(&help);
+  const unsigned char bytes[2] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8)};
+  for (uint32_t pos : r.fixups)
+    if (!file || !file->patchUnflushed(pos, bytes, 2)) patches_.push_back({pos, number});
   // Bounded, so that memory follows the number of names rather than the source's size.
   if (patches_.size() >= kMaxPendingPatches) applyPatches(help);
   r.fixups.clear();
@@ -122,9 +211,10 @@ void ReferenceTable::applyPatches(Stream& help) {
     while (j < patches_.size() && patches_[j].position + 2 <= end) ++j;
     if (j == i) j = i + 1;
     end = std::max(end, patches_[j - 1].position + 2);
-    block.assign(end - start, 0);
+    block.resize(end - start);
     help.seek(start);
     size_t got = help.read(block.data(), block.size());
+    std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), 0);
     for (size_t k = i; k < j; ++k) {
       uint32_t at = patches_[k].position - start;
       block[at] = static_cast<unsigned char>(patches_[k].number);
@@ -139,11 +229,15 @@ void ReferenceTable::applyPatches(Stream& help) {
 }
 
 std::vector<const Reference*> ReferenceTable::sorted() const {
+  // Sorted on the upper-case forms, made once: byte order of those is the
+  // order of compareNoCase, and no two names are equal in it.
+  std::vector<std::pair<std::string, const Reference*>> keyed;
+  keyed.reserve(refs_.size());
+  for (const Reference& r : refs_) keyed.emplace_back(upperCase(r.name), &r);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<const Reference*> out;
-  out.reserve(refs_.size());
-  for (const auto& [key, r] : refs_) out.push_back(&r);
-  std::sort(out.begin(), out.end(),
-            [](const Reference* a, const Reference* b) { return compareNoCase(a->name, b->name) < 0; });
+  out.reserve(keyed.size());
+  for (const auto& k : keyed) out.push_back(k.second);
   return out;
 }
 

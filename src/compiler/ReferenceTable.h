@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "compiler/CompileState.h"
@@ -37,11 +36,13 @@ class ReferenceTable {
   explicit ReferenceTable(CompileState& state) : state_(state) {}
 
   // Finds the name or enters it unresolved; the source position comes from
-  // the first link of the current topic with exactly this name.
+  // the first link of the current topic with exactly this name. The
+  // reference stays valid until the next name is entered.
   Reference& get(const std::string& name, const std::vector<LinkNode>& currentLinks);
   const Reference* find(const std::string& name) const;
-  // Writes the number of a link's target, or a placeholder to patch later.
-  void record(const std::string& name, const std::vector<LinkNode>& currentLinks, Stream& help);
+  // The number of a link's target for the help file position given, or a
+  // placeholder to patch there later.
+  uint16_t record(const std::string& name, const std::vector<LinkNode>& currentLinks, int64_t position);
   // Defines the name; every placeholder waiting for it gets the number. A
   // second definition raises 108. The placeholders are patched in one sweep
   // by applyPatches, so that a large file is not rewritten piecemeal.
@@ -62,13 +63,17 @@ class ReferenceTable {
 
  private:
   CompileState& state_;
-  struct NoCaseHash {
-    size_t operator()(const std::string& s) const;
+  // Open addressing over the references in the order they were met: a
+  // link's lookup is one probe into a flat array, with the hash compared
+  // before any name.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t index = 0;  // into refs_, from 1; 0 for a free slot
   };
-  struct NoCaseEqual {
-    bool operator()(const std::string& a, const std::string& b) const;
-  };
-  std::unordered_map<std::string, Reference, NoCaseHash, NoCaseEqual> refs_;
+  size_t slotOf(const std::string& name, uint32_t hash) const;
+  void grow();
+  std::vector<Reference> refs_;
+  std::vector<Slot> slots_;
   struct Patch {
     uint32_t position;
     uint16_t number;

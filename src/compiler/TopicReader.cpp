@@ -5,6 +5,7 @@
 
 #include "common/CaseConversion.h"
 #include "common/Numbers.h"
+#include "compiler/ByteScan.h"
 #include "compiler/SourceTokens.h"
 
 namespace quillon {
@@ -106,34 +107,29 @@ std::vector<TopicDefinition> TopicReader::parseHeader(const std::string& first) 
   }
 }
 
-const std::string& TopicReader::processLine(const std::string& line, size_t paragraphBytes,
-                                            std::vector<LinkNode>& links) {
-  std::string& out = out_;
-  out.clear();
-  static const auto stop = [] {
-    std::array<bool, 256> t{};
-    t['{'] = t['\\'] = true;
-    return t;
-  }();
+void TopicReader::appendLine(const std::string& line, std::string& out, std::vector<LinkNode>& links) {
+  const size_t base = out.size();  // what the paragraph holds before this line
   const char* src = line.data();
   const size_t n = line.size();
-  size_t first = 0;
-  while (first < n && !stop[static_cast<unsigned char>(src[first])]) ++first;
-  if (first == n) return line;  // nothing to scan
+  // Links and escapes start at "{" and "\\".
+  const auto nextStop = [&](size_t from) { return findFirstOf(src, from, n, '{', '\\'); };
+  size_t first = nextStop(0);
+  out.append(src, first);
+  if (first == n) return;  // nothing to scan
   auto isEscape = [&](size_t i) {
     return src[i] == '\\' && i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':');
   };
   size_t firstLink = links.size();
   size_t removed = 0;
   bool progressShown = false;
-  out.append(src, first);
+  bool sawBackslash = false;  // only then can the text hold one
   size_t i = first;
   while (i < n) {
-    size_t j = i;
-    while (j < n && !stop[static_cast<unsigned char>(src[j])]) ++j;
+    size_t j = nextStop(i);
     out.append(src + i, j - i);
     if (j == n) break;
     if (src[j] == '\\') {
+      sawBackslash = true;
       if (isEscape(j)) {
         out.push_back(src[j + 1]);
         i = j + 2;
@@ -155,24 +151,44 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
       continue;
     }
     const size_t start = j - removed;
-    std::string text, name;
+    const size_t k0 = j + 1;
+    // Most links hold no backslash: their text goes straight to the
+    // paragraph, without a pass per character.
+    size_t stop = findFirstOf(src, k0, n, '}', '\\', ':');
+    const char* colon = nullptr;
+    if (stop < n && src[stop] == ':') {
+      colon = src + stop;
+      stop = findFirstOf(src, stop + 1, n, '}', '\\');
+    }
+    if (stop < n && src[stop] == '}') {
+      const char* body = src + k0;
+      const char* textEnd = colon ? colon : src + stop;
+      const char* nameStart = colon ? colon + 1 : body;
+      if (nameStart == src + stop) {
+        state_.raise(ecEmptyTopic);
+        return;
+      }
+      const size_t textSize = static_cast<size_t>(textEnd - body);
+      LinkNode& node = links.emplace_back();
+      node.name.assign(nameStart, static_cast<size_t>(src + stop - nameStart));
+      node.offset = static_cast<uint16_t>(topicSize_ + out.size() + 1);
+      node.length = static_cast<uint8_t>(textSize > 255 ? 255 : textSize);
+      node.file = reader_.currentFileIndex();
+      node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
+      node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
+      const size_t at = out.size();
+      out.append(body, textSize);
+      for (size_t c = at; c < out.size(); ++c) out[c] = out[c] == ' ' ? '\xff' : out[c];
+      i = stop + 1;
+      continue;
+    }
+    sawBackslash = true;
+    LinkNode& node = links.emplace_back();
+    std::string text;
+    std::string& name = node.name;
     std::string* part = &text;
     bool separated = false;
-    size_t k = j + 1;
-    // Most links hold no backslash: split them without a pass per character.
-    const char* body = src + k;
-    const auto* close = static_cast<const char*>(std::memchr(body, '}', n - k));
-    if (close && !std::memchr(body, '\\', static_cast<size_t>(close - body))) {
-      const auto* colon = static_cast<const char*>(std::memchr(body, ':', static_cast<size_t>(close - body)));
-      if (colon) {
-        text.assign(body, colon);
-        name.assign(colon + 1, close);
-        separated = true;
-      } else {
-        text.assign(body, close);
-      }
-      k = static_cast<size_t>(close - src);
-    }
+    size_t k = k0;
     while (k < n && src[k] != '}') {
       if (isEscape(k)) {
         part->push_back(src[k + 1]);
@@ -187,36 +203,34 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
       }
     }
     if (k >= n) {
+      links.pop_back();
       state_.raiseAt(ecUnterminatedLink, static_cast<int64_t>(start));
-      return out;
+      return;
     }
     if (!separated) name = text;
     if (name.empty()) {
+      links.pop_back();
       state_.raise(ecEmptyTopic);
-      return out;
+      return;
     }
-    LinkNode node;
-    node.offset = static_cast<uint16_t>(topicSize_ + paragraphBytes + out.size() + 1);
+    node.offset = static_cast<uint16_t>(topicSize_ + out.size() + 1);
     node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
     node.file = reader_.currentFileIndex();
     node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
     node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
-    node.name = std::move(name);
-    links.push_back(std::move(node));
-    for (char& c : text)
-      if (c == ' ') c = '\xff';
+    for (char& c : text) c = c == ' ' ? '\xff' : c;
     out += text;
     i = k + 1;
   }
 
   // "\." and "\\" lose their backslash; links after a removed backslash move with the text.
-  if (out.find('\\') != std::string::npos) {
+  if (sawBackslash && out.find('\\', base) != std::string::npos) {
     std::string& clean = clean_;
     clean.clear();
     std::vector<size_t> removedAt;
-    for (size_t i = 0; i < out.size(); ++i) {
+    for (size_t i = base; i < out.size(); ++i) {
       if (out[i] == '\\' && i + 1 < out.size() && (out[i + 1] == '.' || out[i + 1] == '\\')) {
-        removedAt.push_back(i);
+        removedAt.push_back(i - base);
         clean.push_back(out[i + 1]);
         ++i;
       } else {
@@ -224,30 +238,31 @@ const std::string& TopicReader::processLine(const std::string& line, size_t para
       }
     }
     if (!removedAt.empty()) {
-      size_t base = topicSize_ + paragraphBytes + 1;
+      size_t linkBase = topicSize_ + base + 1;
       for (size_t k = firstLink; k < links.size(); ++k) {
-        size_t col = links[k].offset - base;
+        size_t col = links[k].offset - linkBase;
         size_t shift = 0;
         for (size_t r : removedAt)
           if (r < col) ++shift;
         links[k].offset = static_cast<uint16_t>(links[k].offset - shift);
       }
-      out.swap(clean);
+      out.resize(base);
+      out += clean;
     }
   }
-  return out;
 }
 
 bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links) {
   size_t empties = 0;
-  std::string& line = lineBuf_;
+  // The reader's own line, valid until it reads the next one: no copy.
+  const std::string* linePtr;
   for (;;) {
-    line = reader_.getLine();
-    if (!line.empty()) break;
+    linePtr = &reader_.getLine();
+    if (!linePtr->empty()) break;
     ++empties;
   }
-  if (endsTopic(line)) {
-    reader_.ungetLine(line);
+  if (endsTopic(*linePtr)) {
+    reader_.ungetLine(*linePtr);
     uint16_t n = state_.options.linesAfter;
     if (n > 0 && !gotLinesAfter_ && !state_.fatal()) {
       gotLinesAfter_ = true;
@@ -261,20 +276,22 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
     return false;
   }
   TParagraph p;
-  p.wrap = line[0] != ' ';
-  p.text.reserve(256);
+  p.wrap = (*linePtr)[0] != ' ';
+  // A few lines of text without growing; the topic is stored and let go
+  // before the next one, so this is no lasting memory.
+  p.text.reserve(512);
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
   for (;;) {
-    const std::string& text = processLine(line, p.text.size(), links);
+    appendLine(*linePtr, p.text, links);
     if (state_.fatal()) return false;
-    if (p.text.size() + text.size() >= kMaxParagraphSize) {
+    if (p.text.size() >= kMaxParagraphSize) {
       state_.raise(ecPageTooLarge);
       return false;
     }
-    p.text += text;
     p.text.push_back(separator);
-    line = reader_.getLine();
+    linePtr = &reader_.getLine();
+    const std::string& line = *linePtr;
     if (line.empty() || endsTopic(line) || (p.wrap && line[0] == ' ') || (!p.wrap && line[0] != ' ')) {
       reader_.ungetLine(line);
       break;

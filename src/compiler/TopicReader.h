@@ -38,18 +38,16 @@ class TopicReader {
     gotLinesAfter_ = false;
   }
 
-  // One paragraph line: links scanned and recorded, escapes replaced.
-  // paragraphBytes is what the paragraph holds before this line. The
-  // result (the line itself when there is nothing to replace) is valid
-  // until the next call.
-  const std::string& processLine(const std::string& line, size_t paragraphBytes, std::vector<LinkNode>& links);
+  // One paragraph line appended to the paragraph's text: links scanned and
+  // recorded, escapes replaced.
+  void appendLine(const std::string& line, std::string& text, std::vector<LinkNode>& links);
 
  private:
   bool parseDefinition(const std::string& line, size_t& pos, TopicDefinition& def);
 
   CompileState& state_;
   LineReader& reader_;
-  std::string out_, clean_, lineBuf_;  // reused for every line
+  std::string clean_;  // reused for every line
   size_t topicSize_ = 0;
   bool gotLinesAfter_ = false;
 };

@@ -63,6 +63,7 @@ std::unique_ptr<THelpTopic> THelpFile::readTopicAt(int32_t position) {
 }
 
 std::unique_ptr<THelpTopic> THelpFile::getTopic(uint16_t context) {
+  applyPendingIndex();
   int32_t pos = -1;
   if (layout_ == Version60) {
     pos = index_.position(context);
@@ -81,8 +82,14 @@ std::unique_ptr<THelpTopic> THelpFile::getTopic(uint16_t context) {
   return makeMessageTopic(layout_ == Version60 ? msg::kNoHelpInContext : msg::kNoHelpForLink);
 }
 
+void THelpFile::applyPendingIndex() const {
+  if (pendingIndex_.empty()) return;
+  index_.addAll(pendingIndex_);
+  pendingIndex_.clear();
+}
+
 void THelpFile::recordPositionInIndex(uint16_t context) {
-  index_.add(context, indexPos_);
+  pendingIndex_.emplace_back(context, indexPos_);
   modified_ = true;
   written_ = true;
 }
@@ -101,6 +108,7 @@ void THelpFile::putTopic(const THelpTopic& topic) {
 int THelpFile::done() {
   if (!stream_) return stOk;
   Stream& s = *stream_;
+  applyPendingIndex();
   if (modified_) {
     s.seek(indexPos_);
     s.writeU16(kIndexTypeId);
@@ -121,6 +129,7 @@ int THelpFile::done() {
   stream_ = nullptr;
   owned_.reset();
   index_ = THelpIndex();
+  pendingIndex_.clear();
   modified_ = false;
   written_ = false;
   return status;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/RegularFile.h"
@@ -31,8 +32,9 @@ struct TParagraph {
   std::string text;  // uncompressed
 };
 
-// Writes the 16-bit ref field of one cross reference while a topic is stored.
-using CrossRefHandler = std::function<void(Stream&, uint16_t ref)>;
+// The 16-bit ref field of one cross reference while a topic is stored:
+// given the field's ref and the file position it goes to, the value to write.
+using CrossRefHandler = std::function<uint16_t(uint16_t ref, int64_t position)>;
 
 // Compression switch and statistics of the topics stored through one file.
 struct HelpWriteOptions {
@@ -125,6 +127,9 @@ class THelpIndex {
   // for the number itself. Version 60: slot n's position, -1 past the count.
   int32_t position(uint16_t context) const;
   void add(uint16_t context, int32_t position);
+  // The same as add for each entry in turn, in time linear in the index
+  // and the entries rather than one insertion each.
+  void addAll(const std::vector<std::pair<uint16_t, int32_t>>& entries);
 
   bool isVersion60() const { return version60_; }
   bool damaged() const { return damaged_; }
@@ -173,8 +178,14 @@ class THelpFile {
 
   bool modified() const { return modified_; }
   bool invalidTopic() const { return invalidTopic_; }
-  THelpIndex& index() { return index_; }
-  const THelpIndex& index() const { return index_; }
+  THelpIndex& index() {
+    applyPendingIndex();
+    return index_;
+  }
+  const THelpIndex& index() const {
+    applyPendingIndex();
+    return index_;
+  }
   int32_t indexPosition() const { return indexPos_; }
   // False when the header named an index that could not be read as one.
   bool indexPresent() const { return indexPresent_; }
@@ -185,10 +196,14 @@ class THelpFile {
 
  private:
   void readHeaderAndIndex();
+  // Topics recorded in the index wait here and go in together, so that
+  // numbers out of order do not cost an insertion each.
+  void applyPendingIndex() const;
 
   std::unique_ptr<Stream> owned_;
   Stream* stream_ = nullptr;  // owned_ or the caller's
-  THelpIndex index_;
+  mutable THelpIndex index_;
+  mutable std::vector<std::pair<uint16_t, int32_t>> pendingIndex_;
   int32_t indexPos_ = 12;
   bool modified_ = false;
   bool invalidTopic_ = false;

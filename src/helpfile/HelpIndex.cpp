@@ -155,6 +155,61 @@ void THelpIndex::add(uint16_t context, int32_t position) {
   used_ = static_cast<uint16_t>(newUsed);
 }
 
+void THelpIndex::addAll(const std::vector<std::pair<uint16_t, int32_t>>& entries) {
+  // Few entries, or the older layout (a slot per number): one by one.
+  if (version60_ || entries.size() < 64) {
+    for (const auto& [context, position] : entries) add(context, position);
+    return;
+  }
+  // What add would do, entry by entry: a number already there takes the
+  // later position; a new one is taken while the 16-bit count allows.
+  enum : uint8_t { kAbsent, kPresent, kChanged, kNew };
+  std::vector<uint8_t> state(65536, kAbsent);
+  std::vector<int32_t> last(65536);
+  for (size_t i = 0; i < used_; ++i) state[contexts_[i]] = kPresent;
+  size_t used = used_;
+  std::vector<uint16_t> added;
+  for (const auto& [context, position] : entries) {
+    uint8_t& st = state[context];
+    if (st == kAbsent) {
+      if (used == 0xFFFF) continue;
+      st = kNew;
+      ++used;
+      added.push_back(context);
+    } else if (st == kPresent) {
+      st = kChanged;
+    }
+    last[context] = position;
+  }
+  for (size_t i = 0; i < used_; ++i)
+    if (state[contexts_[i]] == kChanged) positions_[i] = last[contexts_[i]];
+  if (added.empty()) return;
+  std::sort(added.begin(), added.end());
+  // The capacity grows as the insertions one by one would have grown it.
+  size_t cap = capacity_;
+  for (size_t u = used_ + 1; u <= used; ++u)
+    if (u >= cap) cap = std::min<size_t>((u + 10) / 10 * 10, 0xFFFF);
+  std::vector<uint16_t> contexts(cap, kFreeContext);
+  std::vector<int32_t> positions(cap, kFreePosition);
+  size_t a = 0, b = 0, out = 0;
+  while (a < used_ || b < added.size()) {
+    if (b == added.size() || (a < used_ && contexts_[a] < added[b])) {
+      contexts[out] = contexts_[a];
+      positions[out++] = positions_[a++];
+    } else {
+      contexts[out] = added[b];
+      positions[out++] = last[added[b++]];
+    }
+  }
+  // Slots past the used ones keep what they held, as insertions leave them.
+  for (size_t i = used; i < cap && i < contexts_.size(); ++i) contexts[i] = contexts_[i];
+  for (size_t i = used; i < cap && i < positions_.size(); ++i) positions[i] = positions_[i];
+  contexts_.swap(contexts);
+  positions_.swap(positions);
+  capacity_ = static_cast<uint16_t>(cap);
+  used_ = static_cast<uint16_t>(used);
+}
+
 void THelpIndex::setSlot(int slot, uint16_t context, int32_t position) {
   if (slot < 0 || static_cast<size_t>(slot) >= positions_.size()) return;
   contexts_[slot] = context;

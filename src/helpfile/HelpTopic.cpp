@@ -211,22 +211,19 @@ void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandl
   }
 
   put16(out, static_cast<uint16_t>(crossRefs_.size()));
-  if (!handler) {
-    for (const auto& r : crossRefs_) {
-      put16(out, r.ref);
-      put16(out, r.offset);
-      out.push_back(static_cast<char>(r.length));
-    }
-    s.write(out.data(), out.size());
-    return;
+  // The whole object goes to the stream in one write.
+  const int64_t base = handler ? s.position() : 0;
+  size_t at = out.size();
+  out.resize(at + crossRefs_.size() * 5);
+  for (const auto& r : crossRefs_) {
+    const uint16_t ref = handler ? handler(r.ref, base + static_cast<int64_t>(at)) : r.ref;
+    const char record[5] = {static_cast<char>(ref & 0xFF), static_cast<char>(ref >> 8),
+                            static_cast<char>(r.offset & 0xFF), static_cast<char>(r.offset >> 8),
+                            static_cast<char>(r.length)};
+    std::memcpy(out.data() + at, record, 5);
+    at += 5;
   }
   s.write(out.data(), out.size());
-  for (const auto& r : crossRefs_) {
-    handler(s, r.ref);
-    unsigned char rest[3] = {static_cast<unsigned char>(r.offset & 0xFF), static_cast<unsigned char>(r.offset >> 8),
-                             r.length};
-    s.write(rest, 3);
-  }
 }
 
 // ------------------------------------------------------------ load

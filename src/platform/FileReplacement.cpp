@@ -79,7 +79,7 @@ ReplaceStatus replaceableStatus(const std::string& path) {
   return targetStatus(replacementTarget(path), mode);
 }
 
-FileReplacement::FileReplacement(const std::string& path) {
+FileReplacement::FileReplacement(const std::string& path, size_t bufferSize) {
   target_ = replacementTarget(path);
   mode_t mode;
   status_ = targetStatus(target_, mode);
@@ -98,7 +98,7 @@ FileReplacement::FileReplacement(const std::string& path) {
     // Best effort: a file system without permission bits still works.
   }
   ::close(fd);
-  stream_ = std::make_unique<FileStream>(temp_, FileStream::ReadWrite, 65536);
+  stream_ = std::make_unique<FileStream>(temp_, FileStream::ReadWrite, bufferSize);
   if (!stream_->isOpen()) {
     status_ = ReplaceStatus::cannotCreate;
     stream_.reset();
@@ -119,6 +119,10 @@ ReplaceStatus FileReplacement::commit() {
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return status_ = ReplaceStatus::cannotReplace;
   committed_ = true;
   return ReplaceStatus::ok;
+}
+
+void FileReplacement::startWriteback() {
+  if (status_ == ReplaceStatus::ok && stream_) stream_->startWriteback();
 }
 
 ReplaceStatus replaceFileContent(const std::string& path, const std::string& content) {

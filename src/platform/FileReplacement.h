@@ -33,13 +33,16 @@ const char* replaceStatusText(ReplaceStatus status);
 
 class FileReplacement {
  public:
-  explicit FileReplacement(const std::string& path);
+  // bufferSize: the write buffer of the stream.
+  explicit FileReplacement(const std::string& path, size_t bufferSize = 65536);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   // ok while the temporary file is open and nothing has failed.
   ReplaceStatus status() const { return status_; }
+  // The new content has taken the file's place.
+  bool committed() const { return committed_; }
   // The stream to write the new content to; null when it could not be made.
   FileStream* stream() { return stream_.get(); }
   // The file that will be replaced (case resolved, links followed).
@@ -47,6 +50,10 @@ class FileReplacement {
   // Flushes, syncs, copies the permission bits and renames. Returns the
   // first failure; on any failure the old file is untouched.
   [[nodiscard]] ReplaceStatus commit();
+  // Flushes and lets the disk start writing the content now, so that the
+  // sync of commit() waits less; for several files committed together,
+  // call it on all of them first. A failure shows in commit().
+  void startWriteback();
 
  private:
   std::string target_;

@@ -114,6 +114,15 @@ bool FileStream::sync() {
   return true;
 }
 
+void FileStream::startWriteback() {
+  if (fd_ < 0) return;
+  flush();
+  if (!ok()) return;
+#ifdef SYNC_FILE_RANGE_WRITE
+  (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 int FileStream::close() {
   if (fd_ >= 0) {
     flush();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,8 +90,8 @@ class MemoryStream : public Stream {
   size_t pos_ = 0;
 };
 
-// A buffered file stream.
-class FileStream : public Stream {
+// A buffered file stream. Final, so that calls through it need no lookup.
+class FileStream final : public Stream {
  public:
   enum Mode { Read, Create, ReadWrite, Append };
   // Opens the file; on failure status() tells why (101 for Create, 102 otherwise).
@@ -121,8 +122,19 @@ class FileStream : public Stream {
     return {buf_.data() + rpos_, rend_ - rpos_};
   }
   void consume(size_t n) { rpos_ += n; }
+  // Overwrites bytes written before that still wait in the buffer; false
+  // (and nothing changed) when any of them has gone to the file already.
+  bool patchUnflushed(int64_t pos, const void* data, size_t n) {
+    const int64_t start = filePos_;  // the buffer holds written bytes from here
+    if (wlen_ == 0 || pos < start || pos + static_cast<int64_t>(n) > start + static_cast<int64_t>(wlen_)) return false;
+    std::memcpy(buf_.data() + (pos - start), data, n);
+    return true;
+  }
   // Flushes and makes the data durable on the disk; false on failure.
   bool sync();
+  // Flushes and asks the system to start writing the data to the disk
+  // without waiting for it (sync() still waits); only a hint.
+  void startWriteback();
   // Flushes and closes; returns the final status.
   int close();
 

@@ -60,7 +60,7 @@ TEST_F(CompilerTest, AFailedWriteIsAWriteFailureAndKeepsTheOldOutputs) {
   EXPECT_TRUE(r.outputFailed);
   EXPECT_EQ(readText("P/P.HLP"), hlp);
   EXPECT_EQ(readText("P/P.PAS"), pas);
-  // Only the compiler's old section went, at the start, as after any failed compile.
+  // Only the compiler's old section went, as after any failed compile.
   EXPECT_EQ(readText("P/warning.map"), withoutWarningsSection(map, "[**HELPCOMPILER**]"));
 }
 

@@ -119,18 +119,25 @@ TEST(HelpFileBytes, CrossReferencesThroughHandlerAndDefault) {
   plain.u16(0x0102).u16(0x0304).u8(5).u16(0xFFFF).u16(9).u8(200);
   EXPECT_EQ(testing::storeTopic(topic, false), plain.data());
 
-  // A handler writes each ref field itself, in order.
+  // A handler gives each ref field, in order, told the file position the
+  // field goes to (a placeholder is patched there later).
   std::vector<uint16_t> seen;
+  std::vector<int64_t> at;
   MemoryStream m;
+  m.write("xyz", 3);
   HelpWriteOptions o;
-  topic.store(m, o, [&](Stream& s, uint16_t ref) {
+  topic.store(m, o, [&](uint16_t ref, int64_t position) {
     seen.push_back(ref);
-    s.writeU16(static_cast<uint16_t>(1000 + seen.size()));
+    at.push_back(position);
+    return static_cast<uint16_t>(1000 + seen.size());
   });
-  Bytes handled(head);
+  Bytes handled;
+  handled.str("xyz");
+  handled.u16(1).u16(2).u8(0).str("ab").u16(2);
   handled.u16(1001).u16(0x0304).u8(5).u16(1002).u16(9).u8(200);
   EXPECT_EQ(m.data(), handled.data());
   EXPECT_EQ(seen, (std::vector<uint16_t>{0x0102, 0xFFFF}));
+  EXPECT_EQ(at, (std::vector<int64_t>{12, 17}));
 }
 
 TEST(HelpFileBytes, StatisticsSumOverTopics) {
@@ -201,6 +208,42 @@ TEST(HelpIndex, TenUsedSlotsStoreCapacityTwenty) {
   EXPECT_EQ(back.position(0), 109);     // absent below: the next greater number's slot
   EXPECT_EQ(back.find(5), 4);
   EXPECT_EQ(back.find(0xFFFF), 10);
+}
+
+// Many entries at once give the index one by one would give, byte for
+// byte: order, repeated numbers, capacity, and the slots past the used
+// ones of an index read from a file.
+TEST(HelpIndex, AddAllIsAddOneByOne) {
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 6; ++round) {
+    // The start: empty, or read with stray bytes in its free slots.
+    Bytes start;
+    start.u16(3).u16(12).u16(40).u16(7000).u16(0xFFFE);
+    for (int i = 3; i < 12; ++i) start.u16(static_cast<uint16_t>(i * 11));
+    for (int i = 0; i < 12; ++i) start.u32(static_cast<uint32_t>(500 + i));
+    THelpIndex one, all;
+    if (round % 2) {
+      MemoryStream a(start.data()), b(start.data());
+      one.load(a);
+      all.load(b);
+    }
+    std::vector<std::pair<uint16_t, int32_t>> entries;
+    const int count = 64 + static_cast<int>(next() % 3000);
+    for (int i = 0; i < count; ++i) {
+      // Mostly distinct numbers in any order, some again, some of the start.
+      uint16_t c = static_cast<uint16_t>(next() >> 8);
+      if (i % 7 == 0 && !entries.empty()) c = entries[next() % entries.size()].first;
+      if (i % 13 == 0) c = 7000;
+      entries.emplace_back(c, static_cast<int32_t>(i + 12));
+    }
+    for (const auto& [c, p] : entries) one.add(c, p);
+    all.addAll(entries);
+    MemoryStream x, y;
+    one.store(x);
+    all.store(y);
+    EXPECT_EQ(x.data(), y.data()) << "round " << round;
+  }
 }
 
 TEST(HelpIndex, AddReplacesAndSortsUnsigned) {

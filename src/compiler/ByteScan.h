@@ -1,0 +1,97 @@
+#pragma once
+// Finding the first of two byte values in a short text sixteen or eight
+// bytes to a step: source lines are too short for a library search per
+// value to pay.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace quillon {
+
+// Index of the first byte in s[from, n) equal to a, b or c; n when there
+// is none.
+inline size_t findFirstOf(const char* s, size_t from, size_t n, unsigned char a, unsigned char b, unsigned char c) {
+  size_t i = from;
+#ifdef __SSE2__
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b)),
+                vc = _mm_set1_epi8(static_cast<char>(c));
+  const auto matches = [&](size_t at) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    const __m128i eq = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, va), _mm_cmpeq_epi8(w, vb)), _mm_cmpeq_epi8(w, vc));
+    return static_cast<unsigned>(_mm_movemask_epi8(eq));
+  };
+  for (; i + 16 <= n; i += 16)
+    if (const unsigned m = matches(i)) return i + static_cast<size_t>(std::countr_zero(m));
+  if (i < n && n >= 16) {
+    // The last sixteen bytes, those before i masked off: no read past n.
+    const unsigned m = matches(n - 16) >> (i - (n - 16));
+    return m ? i + static_cast<size_t>(std::countr_zero(m)) : n;
+  }
+#else
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    // The high bit of every byte equal to v; the lowest one set is exact
+    // (a borrow can only mark bytes above a match).
+    const auto equalTo = [](uint64_t w, unsigned char v) {
+      const uint64_t x = w ^ (kOnes * v);
+      return (x - kOnes) & ~x & kHighs;
+    };
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      const uint64_t m = equalTo(w, a) | equalTo(w, b) | equalTo(w, c);
+      if (m) return i + static_cast<size_t>(std::countr_zero(m)) / 8;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(s[i]);
+    if (x == a || x == b || x == c) return i;
+  }
+  return n;
+}
+
+// The same for two byte values.
+inline size_t findFirstOf(const char* s, size_t from, size_t n, unsigned char a, unsigned char b) {
+  return findFirstOf(s, from, n, a, b, b);
+}
+
+}  // namespace quillon
+
+namespace quillon {
+
+// Index of the first CR or LF in s[0, n) (n when there is none); marks is
+// set when a byte 1, 2 or 3 comes before it.
+inline size_t findLineEnd(const char* s, size_t n, bool& marks) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), one = _mm_set1_epi8(1), two = _mm_set1_epi8(2);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const unsigned ends =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+    // b - 1 <= 2 as unsigned bytes: b is 1, 2 or 3.
+    const __m128i b = _mm_sub_epi8(w, one);
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, two), b)));
+    if (ends) {
+      const unsigned at = static_cast<unsigned>(std::countr_zero(ends));
+      if (m & ((1u << at) - 1)) marks = true;
+      return i + at;
+    }
+    if (m) marks = true;
+  }
+#endif
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '\r' || c == '\n') return i;
+    if (static_cast<unsigned char>(c - 1) < 3) marks = true;
+  }
+  return n;
+}
+
+}  // namespace quillon

@@ -1,0 +1,57 @@
+// The scans behind line ends and links, checked against a byte-by-byte
+// search at every length and place, so that block edges and the masked
+// last block are all crossed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compiler/ByteScan.h"
+
+namespace quillon::testing {
+namespace {
+
+size_t naiveFirstOf(const std::string& s, size_t from, const std::string& set) {
+  for (size_t i = from; i < s.size(); ++i)
+    if (set.find(s[i]) != std::string::npos) return i;
+  return s.size();
+}
+
+TEST(ByteScan, FirstOfAgreesWithByteByByteSearch) {
+  for (size_t n = 0; n <= 40; ++n) {
+    for (size_t hit = 0; hit <= n; ++hit) {
+      // One match at hit (none when hit == n), another two bytes later.
+      std::string s(n, 'x');
+      if (hit < n) s[hit] = '}';
+      if (hit + 2 < n) s[hit + 2] = ':';
+      for (size_t from = 0; from <= n; ++from) {
+        SCOPED_TRACE("n=" + std::to_string(n) + " hit=" + std::to_string(hit) + " from=" + std::to_string(from));
+        EXPECT_EQ(findFirstOf(s.data(), from, n, '}', '\\', ':'), naiveFirstOf(s, from, "}\\:"));
+        EXPECT_EQ(findFirstOf(s.data(), from, n, '{', ':'), naiveFirstOf(s, from, "{:"));
+      }
+    }
+  }
+}
+
+TEST(ByteScan, LineEndAndMarksBeforeIt) {
+  for (size_t n = 0; n <= 40; ++n) {
+    for (size_t end = 0; end <= n; ++end) {
+      for (size_t mark : {size_t{0}, end / 2, end, end + 1}) {
+        std::string s(n, 'a');
+        if (end < n) s[end] = end % 2 ? '\r' : '\n';
+        if (mark < n && mark != end) s[mark] = static_cast<char>(1 + mark % 3);
+        bool marks = false;
+        SCOPED_TRACE("n=" + std::to_string(n) + " end=" + std::to_string(end) + " mark=" + std::to_string(mark));
+        EXPECT_EQ(findLineEnd(s.data(), n, marks), end);
+        // Only a mark before the line end counts.
+        EXPECT_EQ(marks, mark < end);
+      }
+    }
+  }
+  // Bytes 0 and 4 are no marks.
+  bool marks = false;
+  EXPECT_EQ(findLineEnd("\0\4\0\4\0\4\0\4\0\4\0\4\0\4\0\4\0\4\r", 19, marks), 18u);
+  EXPECT_FALSE(marks);
+}
+
+}  // namespace
+}  // namespace quillon::testing
