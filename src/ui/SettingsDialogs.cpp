@@ -255,6 +255,7 @@ ProjectSettingDialog::ProjectSettingDialog(const TProjectInfo& info, const Dialo
     target = new tv::TRadioButtons(TRect(38, 14, 52, 16), std::vector<std::string>{"Pascal", "C++"});
     target->helpCtx = hcProjectTarget;
     target->value = info.target == HelpTarget::cpp ? 1 : 0;
+    target->sel = static_cast<int>(target->value);  // the arrows move from the chosen one
     label(this, TRect(29, 14, 37, 15), "~T~arget:", target);
     insert(target);
   }
