@@ -33,6 +33,9 @@ bool constantOfLine(std::string_view line, std::string& name, uint16_t& number) 
   packed.reserve(line.size());
   for (char c : line)
     if (c != ' ' && c != '\t') packed += c;
+  // The C++ header keeps the framework's own contexts as "//" lines, as the
+  // Pascal unit keeps them between comment lines: both still name a topic.
+  if (packed.starts_with("//")) packed.erase(0, 2);
   const size_t eq = packed.find('=');
   if (eq == std::string::npos || eq <= 2) return false;
   if (upCase(static_cast<unsigned char>(packed[0])) != 'H' || upCase(static_cast<unsigned char>(packed[1])) != 'C')

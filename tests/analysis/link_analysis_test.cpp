@@ -191,6 +191,7 @@ TEST_F(LinkAnalysisTest, CompressedFileGivesTheSameLinks) {
 
 TEST_F(LinkAnalysisTest, CppFramedFileGivesTheSameListAndLinksNamedFromItsHeader) {
   writeText("P/P.PAS", "unit P;\r\nconst\r\n  hcStale = 10;\r\nend.\r\n");  // left from a Pascal compile
+  writeText("P/P.TXT", std::string(kLinkedSource) + ".topic Close\r\nThe framework's own.\r\n");
   CompileTarget target{"P", "P", "", ""};
   target.helpTarget = HelpTarget::cpp;
   CompilerOptions options;
@@ -200,7 +201,8 @@ TEST_F(LinkAnalysisTest, CppFramedFileGivesTheSameListAndLinksNamedFromItsHeader
   LinkAnalysis a("P/P", "P", progress);
   ASSERT_EQ(a.state(), HelpFileState::ok);
   EXPECT_EQ(names(a.topics()),
-            (std::vector<std::string>{"Alpha (20)", "AlphaTwo (21)", "Beta (30)", "Contents (10)", "Lonely (40)"}));
+            (std::vector<std::string>{"Alpha (20)", "AlphaTwo (21)", "Beta (30)", "Close (65319)", "Contents (10)",
+                                      "Lonely (40)"}));
   ASSERT_FALSE(progress.titles.empty());
   EXPECT_EQ(progress.titles[0], "Parsing P.h");
   EXPECT_EQ(numbers(a.linksTo(20, TopicOrder::byNumber, none).list), (std::vector<uint16_t>{10, 20, 21, 30}));
