@@ -51,8 +51,7 @@ constexpr size_t kCrossRefSize = 9;
 
 bool readCppObjectHeader(Stream& s, std::string_view className) {
   uint8_t head[3];
-  if (!s.readExact(head, 3) || head[0] != kCppObjectMarker || head[1] != kCppObjectOpen ||
-      head[2] != className.size())
+  if (!s.readExact(head, 3) || head[0] != kCppObjectMarker || head[1] != kCppObjectOpen || head[2] != className.size())
     return false;
   char name[255];
   return s.readExact(name, head[2]) && std::string_view(name, head[2]) == className;
@@ -94,8 +93,8 @@ void storeCppTopic(Stream& s, const THelpTopic& topic, HelpWriteOptions& options
   s.write(out.data(), out.size());
   for (const TCrossRef& r : refs) {
     handler(s, r.ref);
-    const unsigned char rest[7] = {0, 0, static_cast<unsigned char>(r.offset & 0xFF),
-                                   static_cast<unsigned char>(r.offset >> 8), 0, 0, r.length};
+    const unsigned char rest[7] = {
+        0, 0, static_cast<unsigned char>(r.offset & 0xFF), static_cast<unsigned char>(r.offset >> 8), 0, 0, r.length};
     s.write(rest, sizeof rest);
   }
   s.writeU8(kCppObjectClose);

@@ -74,9 +74,9 @@ TEST_F(CppTarget, HeaderWithOnlyReservedNamesStillCompiles) {
 TEST_F(CppTarget, SymbolTargetsDecideTheUnitBesideTheHeader) {
   struct Case {
     std::string targets;
-    bool unit;                            // P/P.PAS written
-    std::vector<std::string> headers;     // copies of P.h
-    std::vector<std::string> units;       // copies of P.PAS
+    bool unit;                         // P/P.PAS written
+    std::vector<std::string> headers;  // copies of P.h
+    std::vector<std::string> units;    // copies of P.PAS
   };
   const std::vector<Case> cases = {
       {"", false, {}, {}},

@@ -23,18 +23,23 @@ std::string handBuilt() {
   Bytes topics;
   object(topics, "THelpTopic")
       .u32(2)
-      .u16(4).u32(0).str("one\r")
-      .u16(6).u32(1).str("three ")
+      .u16(4)
+      .u32(0)
+      .str("one\r")
+      .u16(6)
       .u32(1)
-      .u32(7).u32(5).u8(5)
+      .str("three ")
+      .u32(1)
+      .u32(7)
+      .u32(5)
+      .u8(5)
       .u8(']');
   const uint32_t second = 12 + static_cast<uint32_t>(topics.size());
   object(topics, "THelpTopic").u32(1).u16(3).u32(0).str("end").u32(1).u32(2).u32(1).u8(3).u8(']');
   const uint32_t indexPos = 12 + static_cast<uint32_t>(topics.size());
   Bytes index;
   object(index, "THelpIndex").u16(8);
-  for (int slot = 0; slot < 8; ++slot)
-    index.u32(slot == 2 || slot == 5 ? 12u : slot == 7 ? second : 0xFFFFFFFFu);
+  for (int slot = 0; slot < 8; ++slot) index.u32(slot == 2 || slot == 5 ? 12u : slot == 7 ? second : 0xFFFFFFFFu);
   index.u8(']');
   Bytes file;
   file.str("FBHF").u32(static_cast<uint32_t>(12 + topics.size() + index.size() - 8)).u32(indexPos);
