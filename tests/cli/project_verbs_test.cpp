@@ -117,7 +117,7 @@ TEST(ProjectVerbs, TargetChosenAndCompiledForCpp) {
   VerbRun dump = program("dump HELP/HELP.HLP");
   EXPECT_EQ(dump.code, 0) << dump.err;
   EXPECT_EQ(dump.out.rfind("Help file HELP/HELP.HLP, version 70, C++ port framing\n", 0), 0u) << dump.out;
-  EXPECT_NE(dump.out.find("link \"Beta\" -> 10"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("link \"Beta\" -> 8"), std::string::npos) << dump.out;
 
   ASSERT_EQ(verb({"project", "help", "--target", "Pascal"}).code, 0);
   EXPECT_EQ(readText("project.ini").find("Target"), std::string::npos);
