@@ -4,26 +4,13 @@ namespace quillon {
 
 namespace {
 
-// "  hcName<padding> = N" without its comma or semicolon.
-std::string declarator(const std::string& name, uint16_t number, int tab) {
-  std::string line = "  hc" + name;
-  if (static_cast<int>(name.size()) < tab) line.append(tab - name.size(), ' ');
-  line += " = " + std::to_string(number);
-  return line;
-}
-
-struct Constant {
-  const std::string* name;
-  uint16_t number;
-};
-
-// One "const int" declaration: a comma after every line but the last.
-void declaration(std::string& text, const std::vector<Constant>& constants, int tab) {
-  text += "const int\r\n";
-  for (size_t i = 0; i < constants.size(); ++i) {
-    text += declarator(*constants[i].name, constants[i].number, tab);
-    text += i + 1 < constants.size() ? ",\r\n" : ";\r\n";
-  }
+// "  hcName<padding> = N" without its comma or semicolon, appended in place.
+void appendDeclarator(std::string& text, const char* lead, const std::string& name, uint16_t number, int tab) {
+  text += lead;
+  text += name;
+  if (static_cast<int>(name.size()) < tab) text.append(tab - name.size(), ' ');
+  text += " = ";
+  text += std::to_string(number);
 }
 
 }  // namespace
@@ -32,40 +19,42 @@ std::string cppConstantsText(const std::vector<const Reference*>& refs, const Co
                              const std::string& helpFileName) {
   const int tab = state.options.topicTab > 999 ? 999 : state.options.topicTab;
   std::string text;
-  text.reserve(64 + refs.size() * (static_cast<size_t>(tab) + 16));
-  text += "// Help contexts of " + helpFileName + "\r\n#pragma once\r\n\r\n// Helpcompiler Topiccounter\r\n";
-  const std::string counters[4] = {"0firstcounterbegin", "0firstcounterend", "0secondcounterbegin",
-                                   "0secondcounterend"};
-  declaration(text,
-              {{&counters[0], state.firstStart},
-               {&counters[1], state.firstCounter},
-               {&counters[2], state.secondStart},
-               {&counters[3], state.secondCounter}},
-              tab);
+  text.reserve(256 + refs.size() * (static_cast<size_t>(tab) + 20));
+  text += "// Help contexts of " + helpFileName + "\r\n#pragma once\r\n\r\n// Helpcompiler Topiccounter\r\nconst int\r\n";
+  appendDeclarator(text, "  hc", "0firstcounterbegin", state.firstStart, tab);
+  text += ",\r\n";
+  appendDeclarator(text, "  hc", "0firstcounterend", state.firstCounter, tab);
+  text += ",\r\n";
+  appendDeclarator(text, "  hc", "0secondcounterbegin", state.secondStart, tab);
+  text += ",\r\n";
+  appendDeclarator(text, "  hc", "0secondcounterend", state.secondCounter, tab);
+  text += ";\r\n";
 
-  std::vector<Constant> topics;
-  topics.reserve(refs.size());
-  for (const Reference* r : refs)
-    if (r->resolved) topics.push_back({&r->name, r->number});
-  if (topics.empty()) return text;
-  text += "\r\n";
   // The framework defines its own contexts: those names are left as
   // comments where they sort, and the last real line takes the ";".
-  size_t last = topics.size();
   uint16_t reserved = 0;
-  for (size_t i = topics.size(); i-- > 0;) {
-    if (!reservedNumber(*topics[i].name, reserved)) {
+  size_t last = refs.size();
+  for (size_t i = refs.size(); i-- > 0;) {
+    if (refs[i]->resolved && !reservedNumber(refs[i]->name, reserved)) {
       last = i;
       break;
     }
   }
-  if (last < topics.size()) text += "const int\r\n";
-  for (size_t i = 0; i < topics.size(); ++i) {
-    const std::string line = declarator(*topics[i].name, topics[i].number, tab);
-    if (reservedNumber(*topics[i].name, reserved))
-      text += "  //" + line.substr(1) + "\r\n";
-    else
-      text += line + (i == last ? ";\r\n" : ",\r\n");
+  bool any = false;
+  for (const Reference* r : refs) any |= r->resolved;
+  if (!any) return text;
+  text += "\r\n";
+  if (last < refs.size()) text += "const int\r\n";
+  for (size_t i = 0; i < refs.size(); ++i) {
+    const Reference& r = *refs[i];
+    if (!r.resolved) continue;
+    if (reservedNumber(r.name, reserved)) {
+      appendDeclarator(text, "  // hc", r.name, r.number, tab);
+      text += "\r\n";
+    } else {
+      appendDeclarator(text, "  hc", r.name, r.number, tab);
+      text += i == last ? ";\r\n" : ",\r\n";
+    }
   }
   return text;
 }

@@ -12,9 +12,9 @@
 
 namespace quillon {
 
-// refs sorted by name; unresolved names are left out (the Pascal
-// constants report them). helpFileName is the help file's name for the
-// header's first line.
+// refs sorted by name (ReferenceTable::sorted); unresolved names are left
+// out (the Pascal constants report them). helpFileName is the help file's
+// name for the header's first line.
 std::string cppConstantsText(const std::vector<const Reference*>& refs, const CompileState& state,
                              const std::string& helpFileName);
 

@@ -72,6 +72,19 @@ std::string statisticsText(const CompileResult& r) {
 
 namespace {
 
+// Takes what is written and keeps nothing.
+class DiscardStream : public Stream {
+ public:
+  int64_t position() const override { return size_; }
+  int64_t size() const override { return size_; }
+  void seek(int64_t) override {}
+  size_t read(void*, size_t) override { return 0; }
+  void write(const void*, size_t n) override { size_ += static_cast<int64_t>(n); }
+
+ private:
+  int64_t size_ = 0;
+};
+
 // An output of the compile, written into a temporary file beside it and put
 // in place only when the whole compile has succeeded.
 struct PendingOutput {
@@ -292,8 +305,8 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   std::string helpPath = path(".HLP"), constPath = path(".PAS"), headerPath = path(".h");
   const bool cpp = target_.helpTarget == HelpTarget::cpp;
   const bool pascalUnit = !cpp || !splitSymbolTargets(target_.copySymbolDirs).pascal.empty();
-  // Without a Pascal target the unit's text still gives the warnings.
-  MemoryStream unusedUnit;
+  // Without a Pascal target the unit is still made, for its warnings, and dropped.
+  DiscardStream unusedUnit;
   checksumBefore = indexPageChecksum(indexPagePath());
   // A failure here shows when the section is renewed at the end.
   removeWarningsSection(target_.directory, msg::kHelpCompilerSection);

@@ -139,11 +139,13 @@ void ReferenceTable::applyPatches(Stream& help) {
 }
 
 std::vector<const Reference*> ReferenceTable::sorted() const {
+  if (sorted_.size() == refs_.size()) return sorted_;
   std::vector<const Reference*> out;
   out.reserve(refs_.size());
   for (const auto& [key, r] : refs_) out.push_back(&r);
   std::sort(out.begin(), out.end(),
             [](const Reference* a, const Reference* b) { return compareNoCase(a->name, b->name) < 0; });
+  sorted_ = out;
   return out;
 }
 
