@@ -20,7 +20,8 @@ std::string cppConstantsText(const std::vector<const Reference*>& refs, const Co
   const int tab = state.options.topicTab > 999 ? 999 : state.options.topicTab;
   std::string text;
   text.reserve(256 + refs.size() * (static_cast<size_t>(tab) + 20));
-  text += "// Help contexts of " + helpFileName + "\r\n#pragma once\r\n\r\n// Helpcompiler Topiccounter\r\nconst int\r\n";
+  text +=
+      "// Help contexts of " + helpFileName + "\r\n#pragma once\r\n\r\n// Helpcompiler Topiccounter\r\nconst int\r\n";
   appendDeclarator(text, "  hc", "0firstcounterbegin", state.firstStart, tab);
   text += ",\r\n";
   appendDeclarator(text, "  hc", "0firstcounterend", state.firstCounter, tab);
