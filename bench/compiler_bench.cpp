@@ -82,6 +82,29 @@ void BM_Compile(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(peakRssKb()) / 1024.0;
 }
 
+// The two targets on the same source: the Pascal edition's help file and
+// unit (stored paragraphs, as the C++ port's file always has them), and
+// the C++ port's framing and header.
+void BM_CompileTarget(benchmark::State& state) {
+  Scratch scratch;
+  const int topics = 15000;
+  std::string source = bench::makeSource(topics, 8);
+  writeFileAtomically(scratch.dir_ + "/B/B.TXT", source);
+  const size_t sourceSize = source.size();
+  std::string().swap(source);
+  CompileTarget target{"B", scratch.dir_ + "/B", "", ""};
+  target.helpTarget = state.range(0) != 0 ? HelpTarget::cpp : HelpTarget::pascal;
+  for (auto _ : state) {
+    CompilerOptions options;
+    NoProgress progress;
+    CompileResult r = compileHelp(target, options, static_cast<uint32_t>(topics), progress);
+    if (r.status != 0) state.SkipWithError(r.message().c_str());
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceSize));
+  state.SetLabel(helpTargetName(target.helpTarget));
+}
+
 void BM_ReadAllTopics(benchmark::State& state) {
   Scratch scratch;
   int topics = static_cast<int>(state.range(0));
@@ -110,6 +133,7 @@ BENCHMARK(BM_ErrorPositionInLongLine)->Arg(100)->Unit(benchmark::kMillisecond);
 // 15,000 topics of about 10 MB; the same topics with three times the text
 // shows that memory follows the names, not the size.
 BENCHMARK(BM_Compile)->Args({15000, 8, 0})->Args({15000, 8, 1})->Args({15000, 24, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileTarget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadAllTopics)->Args({15000, 0})->Args({15000, 1})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

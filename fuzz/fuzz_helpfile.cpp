@@ -29,11 +29,13 @@ void exercise(std::unique_ptr<THelpTopic> t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The version check every reader goes through, then the layout it chose;
-  // both layouts are read as well, whatever the check said.
+  // every layout is read as well, whatever the check said.
   MemoryStream probe(data, size);
-  const int version = helpFileVersion(probe);
+  bool cpp = false;
+  const int version = helpFileVersion(probe, &cpp);
   if (version != 0 && version != 60 && version != 70) __builtin_trap();
-  for (auto layout : {THelpFile::Version70, THelpFile::Version60}) {
+  if (cpp && version != 70) __builtin_trap();
+  for (auto layout : {THelpFile::Version70, THelpFile::Version60, THelpFile::CppPort}) {
     THelpFile help(std::make_unique<MemoryStream>(data, size), layout);
     if (help.modified()) continue;
     const THelpIndex& index = help.index();

@@ -33,6 +33,9 @@ bool constantOfLine(std::string_view line, std::string& name, uint16_t& number) 
   packed.reserve(line.size());
   for (char c : line)
     if (c != ' ' && c != '\t') packed += c;
+  // The C++ header keeps the framework's own contexts as "//" lines, as the
+  // Pascal unit keeps them between comment lines: both still name a topic.
+  if (packed.starts_with("//")) packed.erase(0, 2);
   const size_t eq = packed.find('=');
   if (eq == std::string::npos || eq <= 2) return false;
   if (upCase(static_cast<unsigned char>(packed[0])) != 'H' || upCase(static_cast<unsigned char>(packed[1])) != 'C')
@@ -103,7 +106,8 @@ LinkAnalysis::LinkAnalysis(std::string helpPath, std::string name, Progress& pro
       constantsPath_(std::move(constantsPath)),
       helpFile_(std::move(helpFile)) {
   if (helpPath_.empty()) helpPath_ = name_ + "/" + name_;
-  if (constantsPath_.empty()) constantsPath_ = helpPath_ + ".pas";
+  const bool defaultConstants = constantsPath_.empty();
+  if (defaultConstants) constantsPath_ = helpPath_ + ".pas";
   if (helpFile_.empty()) helpFile_ = helpPath_ + ".hlp";
   const std::string& hlp = helpFile_;
   int version = 0;
@@ -114,12 +118,15 @@ LinkAnalysis::LinkAnalysis(std::string helpPath, std::string name, Progress& pro
     return;
   }
   byNumber_ = indexEntries(*file_);
+  // A help file for the C++ port is named by the header compiled with it.
+  const bool header = defaultConstants && file_->layout() == THelpFile::CppPort && fileExists(helpPath_ + ".h");
+  if (header) constantsPath_ = helpPath_ + ".h";
   if (fileExists(constantsPath_)) {
     std::string text;
     constantsStatus_ = readRegularFile(constantsPath_, kMaxConstantsFileSize, text);
     if (constantsStatus_ == ReadStatus::ok) {
       constantsRead_ = true;
-      named_ = applyContextConstants(text, byNumber_, progress, name_ + ".pas");
+      named_ = applyContextConstants(text, byNumber_, progress, name_ + (header ? ".h" : ".pas"));
     }
   }
   topics_ = TopicList(byNumber_, TopicOrder::byName);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "helpfile/CppHelpFraming.h"
+
 namespace quillon {
 
 namespace {
@@ -35,6 +37,14 @@ std::optional<TopicRecord> readTopicRecord(Stream& s, int32_t position) {
   int64_t at = position;
   auto fits = [&](int64_t n) { return n >= 0 && at + n <= end; };
   if (!fits(4)) return std::nullopt;
+  s.seek(at);
+  if (s.readU8() == kCppObjectMarker) {
+    // An object of the C++ port's framing: the marker is no type id's first byte.
+    s.seek(at);
+    std::optional<CppTopicLinks> cpp = scanCppTopicLinks(s);
+    if (!cpp) return std::nullopt;
+    return TopicRecord{std::move(cpp->links), cpp->paragraphs};
+  }
   s.seek(at);
   uint8_t head[4];
   if (!s.readExact(head, 4) || get16(head) != kTopicTypeId) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "cli/TerminalProgress.h"
 #include "common/Cp437.h"
@@ -60,7 +61,11 @@ int runHcVerb(const std::vector<std::string>& args) {
       options.createInclude = true;
     else if (a == "--twice")
       options.compileTwice = true;
-    else if ((a == "--copy-help" || a == "--copy-symbols") && i + 1 < args.size())
+    else if (a == "--target" && i + 1 < args.size()) {
+      std::optional<HelpTarget> t = parseHelpTarget(args[++i]);
+      if (!t) return usageError("--target takes cpp or pascal");
+      target.helpTarget = *t;
+    } else if ((a == "--copy-help" || a == "--copy-symbols") && i + 1 < args.size())
       (a == "--copy-help" ? target.copyHelpDirs : target.copySymbolDirs) = args[++i];
     else if (!a.empty() && a[0] == '-')
       return usageError(("unknown option " + a).c_str());
@@ -72,7 +77,7 @@ int runHcVerb(const std::vector<std::string>& args) {
   if (source.empty())
     return usageError(
         "usage: quillon hc SOURCE.TXT [--compress] [--include-file] [--twice] [--copy-help LIST] [--copy-symbols "
-        "LIST]");
+        "LIST] [--target cpp|pascal]");
   PathParts parts = splitPath(source);
   target.name = parts.name;
   target.directory = parts.dir.empty() ? "." : parts.dir;
@@ -168,7 +173,8 @@ int runDumpVerb(const std::vector<std::string>& args) {
   }
   const THelpIndex& index = help->index();
   std::multimap<int32_t, uint16_t> contextsAt;
-  std::printf("Help file %s, version %d\n", path.c_str(), version);
+  std::printf("Help file %s, version %d%s\n", path.c_str(), version,
+              help->layout() == THelpFile::CppPort ? ", C++ port framing" : "");
   std::printf("Index:\n");
   for (int slot = 0; slot < index.slotCount(); ++slot) {
     uint16_t ctx = index.isVersion60() ? static_cast<uint16_t>(slot) : index.contextAt(slot);

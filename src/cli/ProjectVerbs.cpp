@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "cli/TerminalProgress.h"
 #include "cli/VerbSupport.h"
@@ -137,13 +138,19 @@ int verbProjects(const std::vector<std::string>& args) {
 int verbProject(const std::vector<std::string>& args) {
   Args a;
   std::string error;
-  if (!parseArgs(args, {"--description", "--copy-help", "--copy-symbols", "--pascal-files", "--resource-files"}, a,
-                 error))
+  if (!parseArgs(args,
+                 {"--description", "--copy-help", "--copy-symbols", "--pascal-files", "--resource-files", "--target"},
+                 a, error))
     return usage(error);
   if (a.positional.size() != 1)
     return usage(
         "usage: quillon project NAME [--description T] [--copy-help LIST] [--copy-symbols LIST] "
-        "[--pascal-files LIST] [--resource-files LIST]");
+        "[--pascal-files LIST] [--resource-files LIST] [--target cpp|pascal]");
+  std::optional<HelpTarget> target;
+  if (auto it = a.options.find("--target"); it != a.options.end()) {
+    target = parseHelpTarget(it->second);
+    if (!target) return usage("--target takes cpp or pascal");
+  }
   const std::string name = removeBlanks(a.positional[0]);
   TProjectInfo info;
   if (!findHelpProject(name, info)) return 1;
@@ -157,6 +164,7 @@ int verbProject(const std::vector<std::string>& args) {
     set("--copy-symbols", info.copySymbDir, 200);
     set("--pascal-files", info.searchPasFiles, 200);
     set("--resource-files", info.linkRezFiles, 200);
+    if (target) info.target = *target;
     info.name = name;
     std::string why;
     int code = writeProject("", info, &why);
@@ -170,6 +178,7 @@ int verbProject(const std::vector<std::string>& args) {
   say("Copy symbols to: " + info.copySymbDir);
   say("Pascal files:    " + info.searchPasFiles);
   say("Resource files:  " + info.linkRezFiles);
+  say(std::string("Target:          ") + helpTargetName(info.target));
   return 0;
 }
 
@@ -351,7 +360,7 @@ std::vector<std::string> projectVerbUsage() {
       "  new NAME [--description TEXT]       create a help project",
       "  projects                            list the projects of project.ini",
       "  project NAME [--description T] [--copy-help L] [--copy-symbols L] [--pascal-files L] "
-      "[--resource-files L]  show or change a project's settings",
+      "[--resource-files L] [--target cpp|pascal]  show or change a project's settings",
       "  topics NAME                         list a project's topics",
       "  add-topic NAME \"NAME LINE\"          add a topic",
       "  delete-topic NAME \"NAME LINE\"       delete a topic (kept in the .bak file)",

@@ -31,6 +31,7 @@ const Entry kCompilerTable[] = {
     {118, "Out of topicnumbers. Please report!!", 60101},
     {119, "Self not possible at this position.", 60004},
     {120, "This Constant is reserved by Borland.", 60003},
+    {121, "Context number too large for a C++ help file: ", 60174},
     {1001, "Unresolved forward", 60117},
     {1002, "Position found!", 60115},
     {1003, "Includefile not found", 60114},
@@ -50,7 +51,7 @@ std::string compilerMessage(uint16_t code, const std::string& argument) {
   const Entry* e = find(code);
   if (!e) return msg::kUnknownErrorCode;
   std::string text = e->text;
-  if (code == ecRedefinition) text += argument;
+  if (code == ecRedefinition || code == ecContextBeyondFraming) text += argument;
   return text;
 }
 

@@ -59,6 +59,7 @@ enum CompilerCode : uint16_t {
   ecOutOfNumbers = 118,
   ecSelfNotPossible = 119,
   ecReservedConstant = 120,
+  ecContextBeyondFraming = 121,  // a context the C++ port's help file cannot hold
   wcUnresolvedForward = 1001,
   wcPositionFound = 1002,
   wcIncludeNotFound = 1003,

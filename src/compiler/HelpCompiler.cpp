@@ -5,11 +5,13 @@
 #include "common/CopyTargets.h"
 #include "common/FileErrors.h"
 #include "common/WarningsFile.h"
+#include "compiler/CppConstants.h"
 #include "compiler/IndexPage.h"
 #include "compiler/LineReader.h"
 #include "compiler/ReferenceTable.h"
 #include "compiler/TopicNumbering.h"
 #include "compiler/TopicReader.h"
+#include "helpfile/CppHelpFraming.h"
 #include "helpfile/HelpFile.h"
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
@@ -69,6 +71,19 @@ std::string statisticsText(const CompileResult& r) {
 }
 
 namespace {
+
+// Takes what is written and keeps nothing.
+class DiscardStream : public Stream {
+ public:
+  int64_t position() const override { return size_; }
+  int64_t size() const override { return size_; }
+  void seek(int64_t) override {}
+  size_t read(void*, size_t) override { return 0; }
+  void write(const void*, size_t n) override { size_ += static_cast<int64_t>(n); }
+
+ private:
+  int64_t size_ = 0;
+};
 
 // An output of the compile, written into a temporary file beside it and put
 // in place only when the whole compile has succeeded.
@@ -151,7 +166,7 @@ class CompilePass {
   std::vector<LinkNode> links_;  // of the topic being read
   std::vector<UnresolvedReference> unresolved_;
   std::string warningLines_;
-  PendingOutput help_, constants_, warnings_, indexPage_;
+  PendingOutput help_, constants_, header_, warnings_, indexPage_;
   static constexpr int64_t kWritebackStep = 2 << 20;
   // A forward link mostly finds its placeholder still in a buffer this
   // large, where it is patched without a read and rewrite of the file.
@@ -182,6 +197,12 @@ void CompilePass::readTopic(THelpFile& help) {
       }
       uint16_t n = numbering_.assign(d.name, d.number);
       if (state_.fatal()) break;
+      if (target_.helpTarget == HelpTarget::cpp && n > kCppMaxContext) {
+        // The C++ port's index has a 16-bit slot count.
+        state_.errorArgument = d.name + " (" + std::to_string(n) + ")";
+        state_.raise(ecContextBeyondFraming);
+        break;
+      }
       defs.push_back({std::move(d.name), n});
     }
   }
@@ -235,6 +256,8 @@ void CompilePass::processText(THelpFile& help, Stream& constants) {
   }
   if (Stream* hs = help.stream()) refs_.applyPatches(*hs);
   if (!state_.fatal()) refs_.writeConstants(constants, path(".PAS"), warningLines_, &unresolved_);
+  if (!state_.fatal() && header_.file)
+    header_.stream().writeString(cppConstantsText(refs_.sorted(), state_, target_.name + ".HLP"));
 }
 
 // The compiler's section of warning.map and the index page, each prepared
@@ -265,9 +288,9 @@ void CompilePass::prepareSideFiles() {
 void CompilePass::commitOutputs() {
   // The disk writes all of them at once; each sync then waits only for its
   // own rest.
-  for (PendingOutput* out : {&help_, &constants_, &warnings_, &indexPage_})
+  for (PendingOutput* out : {&help_, &constants_, &header_, &warnings_, &indexPage_})
     if (out->file) out->file->startWriteback();
-  for (PendingOutput* out : {&help_, &constants_, &warnings_, &indexPage_}) {
+  for (PendingOutput* out : {&help_, &constants_, &header_, &warnings_, &indexPage_}) {
     if (!out->file) continue;
     ReplaceStatus st = out->file->commit();
     if (st != ReplaceStatus::ok) {
@@ -292,15 +315,20 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   state_.firstCounter = state_.firstStart = o.firstStart;
   state_.secondCounter = state_.secondStart = o.secondStart;
 
-  std::string helpPath = path(".HLP"), constPath = path(".PAS");
+  std::string helpPath = path(".HLP"), constPath = path(".PAS"), headerPath = path(".h");
+  const bool cpp = target_.helpTarget == HelpTarget::cpp;
+  const bool pascalUnit = !cpp || !splitSymbolTargets(target_.copySymbolDirs).pascal.empty();
+  // Without a Pascal target the unit is still made, for its warnings, and dropped.
+  DiscardStream unusedUnit;
   checksumBefore = indexPageChecksum(indexPagePath());
 
   CompileResult r;
   int64_t helpSize = 0;
-  if (reader_.openMain(path(".TXT")) && prepare(help_, helpPath, kHelpBuffer) && prepare(constants_, constPath)) {
-    THelpFile help(help_.stream());
-    help.writeOptions.compress = o.compressedHelp;
-    processText(help, constants_.stream());
+  if (reader_.openMain(path(".TXT")) && prepare(help_, helpPath, kHelpBuffer) &&
+      (!pascalUnit || prepare(constants_, constPath)) && (!cpp || prepare(header_, headerPath))) {
+    THelpFile help(help_.stream(), cpp ? THelpFile::CppPort : THelpFile::Version70);
+    help.writeOptions.compress = o.compressedHelp && !cpp;
+    processText(help, pascalUnit ? constants_.stream() : unusedUnit);
     if (Stream* hs = help.stream()) checkHelpStream(*hs);
     r.uncompressedSize = help.writeOptions.uncompressedSize;
     r.writtenSize = help.writeOptions.writtenSize;
@@ -308,7 +336,7 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
     if (!state_.fatal()) {
       if (status != stOk)
         outputFailure(helpPath, status, replaceStatusText(ReplaceStatus::writeFailed));
-      else if (written(constants_))
+      else if ((!constants_.file || written(constants_)) && (!header_.file || written(header_)))
         prepareSideFiles();
     }
     helpSize = help_.stream().size();
@@ -324,13 +352,15 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   // Temporary files of outputs not put in place go.
   help_.file.reset();
   constants_.file.reset();
+  header_.file.reset();
   warnings_.file.reset();
   indexPage_.file.reset();
   if (!warningsRenewed) removeWarningsSection(target_.directory, msg::kHelpCompilerSection);
   if (state_.fatal()) {
     if (!state_.outputFailed) {
       removeOutput(helpPath);
-      removeOutput(constPath);
+      if (pascalUnit) removeOutput(constPath);
+      if (cpp) removeOutput(headerPath);
     }
     helpSize = 0;
   } else {
@@ -351,7 +381,7 @@ CompileResult CompilePass::run(int32_t& checksumBefore) {
   r.pages = state_.pages;
   r.warnings = state_.warnings;
   r.helpFileSize = helpSize;
-  r.compressed = o.compressedHelp;
+  r.compressed = o.compressedHelp && !cpp;
   r.unresolved = std::move(unresolved_);
   return r;
 }
@@ -372,8 +402,16 @@ CompileResult compileHelp(const CompileTarget& target, CompilerOptions& options,
   }
   if (!r.fatal()) {
     r.copyFailures = copyToTargets(joinPath(target.directory, target.name + ".HLP"), target.copyHelpDirs, true);
-    std::vector<CopyFailure> more =
-        copyToTargets(joinPath(target.directory, target.name + ".PAS"), target.copySymbolDirs, true);
+    std::vector<CopyFailure> more;
+    if (target.helpTarget == HelpTarget::cpp) {
+      const SymbolTargets symbols = splitSymbolTargets(target.copySymbolDirs);
+      more = copyToTargets(joinPath(target.directory, target.name + ".h"), symbols.header, true);
+      std::vector<CopyFailure> units =
+          copyToTargets(joinPath(target.directory, target.name + ".PAS"), symbols.pascal, true);
+      more.insert(more.end(), units.begin(), units.end());
+    } else {
+      more = copyToTargets(joinPath(target.directory, target.name + ".PAS"), target.copySymbolDirs, true);
+    }
     r.copyFailures.insert(r.copyFailures.end(), more.begin(), more.end());
   }
   return r;

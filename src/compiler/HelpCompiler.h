@@ -15,6 +15,7 @@
 #include "common/CopyTargets.h"
 #include "common/Progress.h"
 #include "compiler/CompilerOptions.h"
+#include "compiler/HelpTarget.h"
 
 namespace quillon {
 
@@ -24,6 +25,9 @@ struct CompileTarget {
   std::string directory;       // project directory (relative to the working directory, or absolute)
   std::string copyHelpDirs;    // ";"-separated targets for the help file
   std::string copySymbolDirs;  // ";"-separated targets for the constants file
+  // C++: the help file in the C++ port's framing and the constants as
+  // <name>.h; the Pascal unit only for the symbol targets that name one.
+  HelpTarget helpTarget = HelpTarget::pascal;
 };
 
 struct UnresolvedReference {

@@ -229,6 +229,7 @@ void ReferenceTable::applyPatches(Stream& help) {
 }
 
 std::vector<const Reference*> ReferenceTable::sorted() const {
+  if (sorted_.size() == refs_.size()) return sorted_;
   // Sorted on the upper-case forms, made once: byte order of those is the
   // order of compareNoCase, and no two names are equal in it.
   std::vector<std::pair<std::string, const Reference*>> keyed;
@@ -238,6 +239,7 @@ std::vector<const Reference*> ReferenceTable::sorted() const {
   std::vector<const Reference*> out;
   out.reserve(keyed.size());
   for (const auto& k : keyed) out.push_back(k.second);
+  sorted_ = out;
   return out;
 }
 

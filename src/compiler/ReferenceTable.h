@@ -58,7 +58,8 @@ class ReferenceTable {
   void writeConstants(Stream& out, const std::string& constantsPath, std::string& warningLines,
                       std::vector<struct UnresolvedReference>* unresolved);
 
-  // All references, sorted by name without regard to case.
+  // All references, sorted by name without regard to case. Sorted once
+  // for as long as no name is added (the unit and the C++ header both ask).
   std::vector<const Reference*> sorted() const;
 
  private:
@@ -80,6 +81,7 @@ class ReferenceTable {
   };
   std::vector<Patch> patches_;
   std::vector<bool> taken_ = std::vector<bool>(65536, false);
+  mutable std::vector<const Reference*> sorted_;  // names never go, so the count tells it is whole
 };
 
 // The 22 names with the framework's fixed help contexts.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Messages.h"
+#include "helpfile/CppHelpFraming.h"
 
 namespace quillon {
 
@@ -13,7 +14,7 @@ THelpFile::THelpFile(std::unique_ptr<Stream> stream, Layout layout)
   readHeaderAndIndex();
 }
 
-THelpFile::THelpFile(Stream& stream) : stream_(&stream), layout_(Version70) { readHeaderAndIndex(); }
+THelpFile::THelpFile(Stream& stream, Layout layout) : stream_(&stream), layout_(layout) { readHeaderAndIndex(); }
 
 void THelpFile::readHeaderAndIndex() {
   bool isHelpFile = false;
@@ -34,6 +35,10 @@ void THelpFile::readHeaderAndIndex() {
   const int64_t size = s.size();
   if (indexPos_ < 0 || static_cast<int64_t>(indexPos_) + 2 > size) return;
   s.seek(indexPos_);
+  if (layout_ == CppPort) {
+    indexPresent_ = readCppObjectHeader(s, kCppIndexClass) && loadCppIndex(s, index_);
+    return;
+  }
   if (layout_ == Version60) {
     // The older index has the same type id; its slots follow it directly.
     s.seek(static_cast<int64_t>(indexPos_) + 2);
@@ -55,6 +60,11 @@ std::unique_ptr<THelpTopic> THelpFile::readTopicAt(int32_t position) {
   Stream& s = *stream_;
   if (position <= 0 || static_cast<int64_t>(position) + 2 > s.size()) return nullptr;
   s.seek(position);
+  if (layout_ == CppPort) {
+    auto topic = std::make_unique<THelpTopic>();
+    if (!readCppObjectHeader(s, kCppTopicClass) || !loadCppTopic(s, *topic)) return nullptr;
+    return topic;
+  }
   uint8_t id[2];
   if (!s.readExact(id, 2) || (id[0] | (id[1] << 8)) != kTopicTypeId) return nullptr;
   auto topic = std::make_unique<THelpTopic>();
@@ -98,8 +108,12 @@ void THelpFile::putTopic(const THelpTopic& topic) {
   if (!stream_) return;
   Stream& s = *stream_;
   s.seek(indexPos_);
-  s.writeU16(kTopicTypeId);
-  topic.store(s, writeOptions, crossRefHandler);
+  if (layout_ == CppPort) {
+    storeCppTopic(s, topic, writeOptions, crossRefHandler);
+  } else {
+    s.writeU16(kTopicTypeId);
+    topic.store(s, writeOptions, crossRefHandler);
+  }
   indexPos_ = static_cast<int32_t>(s.position());
   modified_ = true;
   written_ = true;
@@ -111,8 +125,12 @@ int THelpFile::done() {
   applyPendingIndex();
   if (modified_) {
     s.seek(indexPos_);
-    s.writeU16(kIndexTypeId);
-    index_.store(s);
+    if (layout_ == CppPort) {
+      storeCppIndex(s, index_);
+    } else {
+      s.writeU16(kIndexTypeId);
+      index_.store(s);
+    }
     s.seek(0);
     s.writeU32(kHelpFileMagic);
     s.writeU32(static_cast<uint32_t>(s.size() - 8));
@@ -159,7 +177,8 @@ bool readsAsVersion60(Stream& s, int32_t indexPos, int64_t size) {
 
 }  // namespace
 
-int helpFileVersion(Stream& s) {
+int helpFileVersion(Stream& s, bool* cppFramed) {
+  if (cppFramed) *cppFramed = false;
   if (!s.ok()) return 0;
   const int64_t size = s.size();
   if (size <= 4) return 0;
@@ -168,6 +187,13 @@ int helpFileVersion(Stream& s) {
   s.seek(8);
   const int32_t indexPos = s.readI32();
   if (!s.ok() || indexPos < 0 || static_cast<int64_t>(indexPos) + 2 > size) return 0;
+  s.seek(indexPos);
+  if (s.readU8() == kCppObjectMarker) {
+    // Objects of the C++ port begin with the stream's marker, a type id never does.
+    if (!cppIndexFits(s, indexPos, size)) return 0;
+    if (cppFramed) *cppFramed = true;
+    return 70;
+  }
   s.seek(indexPos);
   if (s.readU16() != kIndexTypeId || !s.ok()) return 0;
   THelpIndex index;
@@ -194,9 +220,10 @@ std::unique_ptr<THelpFile> openHelpFile(const std::string& path, int* version, R
   RegularFile f = openRegularFile(path, kMaxHelpFileSize);
   if (why) *why = f.status;
   if (f.status != ReadStatus::ok) return nullptr;
-  const int v = helpFileVersion(*f.stream);
+  bool cpp = false;
+  const int v = helpFileVersion(*f.stream, &cpp);
   if (v == 0) return nullptr;
-  auto help = std::make_unique<THelpFile>(std::move(f.stream), v == 60 ? THelpFile::Version60 : THelpFile::Version70);
+  auto help = std::make_unique<THelpFile>(std::move(f.stream), helpFileLayout(v, cpp));
   if (help->modified() || !help->indexPresent()) return nullptr;
   if (version) *version = v;
   return help;

@@ -152,13 +152,15 @@ class THelpIndex {
 
 class THelpFile {
  public:
-  enum Layout { Version70, Version60 };
+  // CppPort: the framing of the framework's C++ port (helpfile/CppHelpFraming.h),
+  // whose content is that of version 70.
+  enum Layout { Version70, Version60, CppPort };
   // Reads the header and the index, or starts a new, empty help file (then
   // modified() is true: a reader takes that as "not a help file").
   explicit THelpFile(std::unique_ptr<Stream> stream, Layout layout = Version70);
   // A new help file written into a stream the caller keeps (the temporary
   // file of a replacement): done() flushes it but leaves it open.
-  explicit THelpFile(Stream& stream);
+  explicit THelpFile(Stream& stream, Layout layout = Version70);
   // Finishes the file as done() does when topics or index entries were added
   // and done() was not called; a file only read is left untouched.
   ~THelpFile();
@@ -190,6 +192,7 @@ class THelpFile {
   // False when the header named an index that could not be read as one.
   bool indexPresent() const { return indexPresent_; }
   Stream* stream() { return stream_; }
+  Layout layout() const { return layout_; }
 
   HelpWriteOptions writeOptions;
   CrossRefHandler crossRefHandler;  // empty: the array is written as it is
@@ -229,8 +232,15 @@ inline constexpr int64_t kMaxHelpFileSize = 0x7FFFFFFF;
 //    0  anything else: no magic, no index object where the header says, or
 //       a damaged file whose index fits neither layout (an index cut off
 //       by the end of the file is not taken for an older one).
+// A file in the C++ port's framing is 70 when its index object lies whole
+// within the file with every slot -1 or between the header and the index;
+// *cppFramed (when given) tells it apart.
 // The stream's position is left anywhere.
-int helpFileVersion(Stream& stream);
+int helpFileVersion(Stream& stream, bool* cppFramed = nullptr);
+// The layout to read a file of that version and framing with.
+inline THelpFile::Layout helpFileLayout(int version, bool cppFramed) {
+  return cppFramed ? THelpFile::CppPort : version == 60 ? THelpFile::Version60 : THelpFile::Version70;
+}
 // The same for a file: 0 also when it is missing, no regular file (a
 // directory, device or FIFO) or larger than kMaxHelpFileSize; `why` then
 // tells which.

@@ -177,13 +177,14 @@ ImportResult importHelpFile(const std::string& projectDir, const std::string& he
   std::string bytes;
   if (!readImportSource(helpFile, bytes, r)) return r;
   auto stream = std::make_unique<MemoryStream>(std::move(bytes));
-  const int version = helpFileVersion(*stream);
+  bool cppFramed = false;
+  const int version = helpFileVersion(*stream, &cppFramed);
   r.version = version;
   if (version != 60 && version != 70) {
     r.status = ImportStatus::notOfKind;
     return r;
   }
-  THelpFile help(std::move(stream), version == 60 ? THelpFile::Version60 : THelpFile::Version70);
+  THelpFile help(std::move(stream), helpFileLayout(version, cppFramed));
   if (help.modified() || !help.indexPresent()) {
     r.status = ImportStatus::notOfKind;
     return r;

@@ -41,6 +41,7 @@ ProjectCompileReport compileProject(HelpProject& project, CompilerOptions& optio
   target.directory = project.projectDir();
   target.copyHelpDirs = project.info().copyHelpDir;
   target.copySymbolDirs = project.info().copySymbDir;
+  target.helpTarget = project.info().target;
   report.result = compileHelp(target, options, static_cast<uint32_t>(project.topics().size()), progress);
   removeFile(project.includeListPath());
 

@@ -56,6 +56,8 @@ void readKey(const std::string& line, TProjectInfo& r) {
     r.searchPasFiles = cut(valueOf(line), 200);
   } else if (up.starts_with("LINKREZFILES")) {
     r.linkRezFiles = cut(valueOf(line), 200);
+  } else if (up.starts_with("TARGET")) {
+    r.target = parseHelpTarget(valueOf(line)).value_or(HelpTarget::pascal);
   }
 }
 
@@ -68,6 +70,7 @@ std::string rewriteForm(const TProjectInfo& r) {
   s += "CopySymbDir = " + r.copySymbDir + "\r\n";
   s += "SearchPasFiles = " + r.searchPasFiles + "\r\n";
   s += "LinkRezFiles = " + r.linkRezFiles + "\r\n";
+  if (r.target == HelpTarget::cpp) s += "Target = C++\r\n";
   s += "\r\n";
   return s;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/HelpTarget.h"
+
 namespace quillon {
 
 enum ProjectType : uint16_t {
@@ -31,6 +33,9 @@ struct TProjectInfo {
   std::string linkRezFiles;    // at most 200
   std::string name;            // at most 8
   uint16_t type = ptHelpfile;
+  // Written as "Target = C++" only for the C++ port, so sections of Pascal
+  // projects stay as they were.
+  HelpTarget target = HelpTarget::pascal;
 };
 
 inline constexpr const char* kProjectIniName = "project.ini";

@@ -117,6 +117,7 @@ enum AppHelpContext : uint16_t {
   hcCompilerDialog = 60077,
   hcSaverDialog = 60156,
   hcProjectSettingDialog = 60070,
+  hcProjectTarget = 60173,
   hcNewProjectDialog = 60073,
   hcNewTopicDialog = 60076,
   hcSelectDialog = 60075,

@@ -250,6 +250,15 @@ ProjectSettingDialog::ProjectSettingDialog(const TProjectInfo& info, const Dialo
   insert(new tv::TStaticText(TRect(2, 11, 54, 12), "Link to Resource"));
   linkRezFiles = field(this, TRect(19, 12, 56, 13), 200, 60071, info.linkRezFiles);
   label(this, TRect(2, 12, 19, 13), "Resource ~f~iles:  ", linkRezFiles);
+  if (t == ptHelpfile) {
+    // Beside the buttons: the program the help is compiled for.
+    target = new tv::TRadioButtons(TRect(38, 14, 52, 16), std::vector<std::string>{"Pascal", "C++"});
+    target->helpCtx = hcProjectTarget;
+    target->value = info.target == HelpTarget::cpp ? 1 : 0;
+    target->sel = static_cast<int>(target->value);  // the arrows move from the chosen one
+    label(this, TRect(29, 14, 37, 15), "~T~arget:", target);
+    insert(target);
+  }
   buttons(this, TRect(1, 14, 7, 16), TRect(7, 14, 17, 16), TRect(17, 14, 27, 16), texts);
   focusFirst(this);
 }
@@ -260,6 +269,7 @@ void ProjectSettingDialog::store(TProjectInfo& info) const {
   info.copySymbDir = copySymbDir->getData();
   info.searchPasFiles = searchPasFiles->getData();
   info.linkRezFiles = linkRezFiles->getData();
+  if (target) info.target = target->value == 1 ? HelpTarget::cpp : HelpTarget::pascal;
 }
 
 uint16_t runProjectSettingDialog(TProjectInfo& info, const DialogTexts& texts) {

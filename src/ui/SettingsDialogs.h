@@ -71,6 +71,7 @@ class ProjectSettingDialog : public tv::TDialog {
   tv::TInputLine* copySymbDir;
   tv::TInputLine* searchPasFiles;
   tv::TInputLine* linkRezFiles;
+  tv::TRadioButtons* target = nullptr;  // Pascal or C++; help projects only
 };
 
 struct NewProjectData {

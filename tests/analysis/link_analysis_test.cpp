@@ -189,6 +189,27 @@ TEST_F(LinkAnalysisTest, CompressedFileGivesTheSameLinks) {
   EXPECT_EQ(numbers(a.linksFrom(30, TopicOrder::byNumber, none).list), (std::vector<uint16_t>{10, 20, 21}));
 }
 
+TEST_F(LinkAnalysisTest, CppFramedFileGivesTheSameListAndLinksNamedFromItsHeader) {
+  writeText("P/P.PAS", "unit P;\r\nconst\r\n  hcStale = 10;\r\nend.\r\n");  // left from a Pascal compile
+  writeText("P/P.TXT", std::string(kLinkedSource) + ".topic Close\r\nThe framework's own.\r\n");
+  CompileTarget target{"P", "P", "", ""};
+  target.helpTarget = HelpTarget::cpp;
+  CompilerOptions options;
+  NoProgress none;
+  ASSERT_FALSE(compileHelp(target, options, 0, none).fatal());
+  RecordingProgress progress;
+  LinkAnalysis a("P/P", "P", progress);
+  ASSERT_EQ(a.state(), HelpFileState::ok);
+  EXPECT_EQ(names(a.topics()),
+            (std::vector<std::string>{"Alpha (20)", "AlphaTwo (21)", "Beta (30)", "Close (65319)", "Contents (10)",
+                                      "Lonely (40)"}));
+  ASSERT_FALSE(progress.titles.empty());
+  EXPECT_EQ(progress.titles[0], "Parsing P.h");
+  EXPECT_EQ(numbers(a.linksTo(20, TopicOrder::byNumber, none).list), (std::vector<uint16_t>{10, 20, 21, 30}));
+  EXPECT_EQ(numbers(a.linksFrom(30, TopicOrder::byNumber, none).list), (std::vector<uint16_t>{10, 20, 21}));
+  EXPECT_EQ(a.linksTo(20, TopicOrder::byNumber, none).unreadable, 0);
+}
+
 TEST_F(LinkAnalysisTest, DamagedTopicLeavesAPartialList) {
   const int32_t beta = open().entry(30)->position;
   patch(beta + 4, {0xFF, 0xFF});  // the first paragraph claims 65535 bytes

@@ -204,6 +204,49 @@ TEST_F(Dialogs, NewProjectOffersTheTypesThatHaveAWindow) {
   EXPECT_NE(other.type, ptDialog);
 }
 
+TEST_F(Dialogs, ProjectSettingChoosesTheTargetOfAHelpProject) {
+  TProjectInfo info;
+  info.target = HelpTarget::cpp;
+  bool shown = false, cppMarked = false;
+  drv.call([&] {
+    app->paint();
+    TPoint label, cpp;
+    shown = drv.find("Target:", &label) && drv.find("C++", &cpp);
+    // The mark stands two columns left of the chosen item.
+    cppMarked = shown && drv.text(cpp.x - 3, cpp.y, 3) != "( )";
+  });
+  drv.key(kbAltT);
+  drv.key(kbUp);  // Pascal
+  drv.key(kbEnter);
+  EXPECT_EQ(runScript([&] { return runProjectSettingDialog(info); }), cmOK);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(cppMarked);
+  EXPECT_EQ(info.target, HelpTarget::pascal);
+
+  drv.key(kbAltT);
+  drv.key(kbDown);  // C++
+  drv.key(kbEsc);
+  EXPECT_EQ(runScript([&] { return runProjectSettingDialog(info); }), cmCancel);
+  EXPECT_EQ(info.target, HelpTarget::pascal);
+
+  drv.key(kbAltT);
+  drv.key(kbDown);
+  drv.key(kbEnter);
+  EXPECT_EQ(runScript([&] { return runProjectSettingDialog(info); }), cmOK);
+  EXPECT_EQ(info.target, HelpTarget::cpp);
+
+  ProjectSettingDialog help(info, defaultDialogTexts());
+  ASSERT_NE(help.target, nullptr);
+  EXPECT_EQ(help.target->getHelpCtx(), hcProjectTarget);
+  // A string table has no help file to compile: no target to choose.
+  info.type = ptStringtable;
+  ProjectSettingDialog strings(info, defaultDialogTexts());
+  EXPECT_EQ(strings.target, nullptr);
+  info.target = HelpTarget::cpp;
+  strings.store(info);
+  EXPECT_EQ(info.target, HelpTarget::cpp);
+}
+
 TEST_F(Dialogs, NewTopicRefusesBlanks) {
   std::string topic;
   drv.keys("my topic");

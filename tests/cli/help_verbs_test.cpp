@@ -81,6 +81,19 @@ TEST(HcVerb, ErrorsAndWarningsGoToStandardError) {
   EXPECT_EQ(r.out, statistics(4, 1, "p/p.HLP") + "\nOne warning found during compilation!\n");
 }
 
+TEST(HcVerb, TargetCppWritesTheHeaderInsteadOfTheUnit) {
+  TempDir dir;
+  writeText("h.txt", crlf({".topic Intro = 5", "See {Other}.", ".topic Other", "x"}));
+  makeDirectory("inc");
+  SplitResult r = run("hc h.txt --target cpp --compress --copy-symbols inc/");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, statistics(4, 2, "h.HLP"));  // never compressed
+  EXPECT_FALSE(fileExists("h.PAS"));
+  EXPECT_NE(readText("h.h").find("  hcIntro                = 5,"), std::string::npos);
+  EXPECT_EQ(readText("inc/h.h"), readText("h.h"));
+  EXPECT_EQ(run("hc h.txt --target fortran").exitCode, 2);
+}
+
 TEST(HcVerb, BadUsage) {
   TempDir dir;
   for (const char* args : {"hc", "hc a.txt --bogus", "hc a.txt b.txt", "frobnicate"}) {

@@ -98,6 +98,31 @@ TEST(ProjectVerbs, CreateListSettingsAndTopics) {
   EXPECT_TRUE(temporaries().empty());
 }
 
+TEST(ProjectVerbs, TargetChosenAndCompiledForCpp) {
+  TempDir dir;
+  ASSERT_EQ(verb({"new", "Help"}).code, 0);
+  writeText("Help/A.IC", crlf({".TOPIC Alpha = 7", "See {Beta}.", ".TOPIC Beta", "text"}));
+  VerbRun bad = verb({"project", "help", "--target", "cobol"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(readText("project.ini").find("Target"), std::string::npos);
+
+  VerbRun set = verb({"project", "help", "--target", "cpp"});
+  ASSERT_EQ(set.code, 0) << set.err;
+  EXPECT_NE(set.out.find("Target:          C++\n"), std::string::npos) << set.out;
+  EXPECT_NE(readText("project.ini").find("LinkRezFiles = \r\nTarget = C++\r\n\r\n"), std::string::npos);
+  VerbRun compiled = verb({"compile", "Help"});
+  ASSERT_EQ(compiled.code, 0) << compiled.err;
+  EXPECT_NE(compiled.out.find("Compression: none"), std::string::npos);
+  EXPECT_NE(readText("HELP/HELP.h").find("  hcAlpha                = 7,"), std::string::npos);
+  VerbRun dump = program("dump HELP/HELP.HLP");
+  EXPECT_EQ(dump.code, 0) << dump.err;
+  EXPECT_EQ(dump.out.rfind("Help file HELP/HELP.HLP, version 70, C++ port framing\n", 0), 0u) << dump.out;
+  EXPECT_NE(dump.out.find("link \"Beta\" -> 8"), std::string::npos) << dump.out;
+
+  ASSERT_EQ(verb({"project", "help", "--target", "Pascal"}).code, 0);
+  EXPECT_EQ(readText("project.ini").find("Target"), std::string::npos);
+}
+
 TEST(ProjectVerbs, OtherProjectTypesAndBadUsage) {
   TempDir dir;
   writeText("project.ini", crlf({"[Q]", "", "", "", "", "[M]", "Typus = Menu", ""}));

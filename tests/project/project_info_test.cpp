@@ -35,6 +35,38 @@ TEST_F(ProjectInfoTest, RewriteKeepsHeaderDropsStrayLinesAndNormalisesSection) {
   EXPECT_FALSE(exists("$$_$$.$_$"));
 }
 
+TEST_F(ProjectInfoTest, TargetLineOnlyForCppAndReadBack) {
+  const std::string pascal = defaultHeaderBlock() +
+                             "[P]\r\nTypus = Helpfile\r\nDescription = d\r\nCopyHelpDir = \r\n"
+                             "CopySymbDir = \r\nSearchPasFiles = \r\nLinkRezFiles = \r\n\r\n";
+  write("project.ini", pascal);
+  TProjectInfo info;
+  ASSERT_EQ(readProject(dir(), "P", ptHelpfile, info), 0);
+  EXPECT_EQ(info.target, HelpTarget::pascal);
+  ASSERT_EQ(writeProject(dir(), info), 0);
+  EXPECT_EQ(read("project.ini"), pascal);  // a Pascal project's section stays byte for byte
+
+  info.target = HelpTarget::cpp;
+  ASSERT_EQ(writeProject(dir(), info), 0);
+  const std::string cpp = defaultHeaderBlock() +
+                          "[P]\r\nTypus = Helpfile\r\nDescription = d\r\nCopyHelpDir = \r\n"
+                          "CopySymbDir = \r\nSearchPasFiles = \r\nLinkRezFiles = \r\nTarget = C++\r\n\r\n";
+  EXPECT_EQ(read("project.ini"), cpp);
+  TProjectInfo back;
+  ASSERT_EQ(readProject(dir(), "P", ptHelpfile, back), 0);
+  EXPECT_EQ(back.target, HelpTarget::cpp);
+
+  // Anything but C++ reads as Pascal and the next rewrite drops the line.
+  for (const char* value : {"Pascal", "cobol", ""}) {
+    write("project.ini", defaultHeaderBlock() + "[P]\r\nTypus = Helpfile\r\nDescription = d\r\nTarget = " +
+                             value + "\r\n\r\n");
+    ASSERT_EQ(readProject(dir(), "P", ptHelpfile, back), 0);
+    EXPECT_EQ(back.target, HelpTarget::pascal) << value;
+    ASSERT_EQ(writeProject(dir(), back), 0);
+    EXPECT_EQ(read("project.ini"), pascal) << value;
+  }
+}
+
 TEST_F(ProjectInfoTest, ReadPicksTheSectionOfTheType) {
   write("project.ini", defaultHeaderBlock() +
                            "[P]\r\nTypus = Menu\r\nDescription = menu\r\n\r\n"
