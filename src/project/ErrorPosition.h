@@ -54,7 +54,7 @@ std::string locateMessage(LocateStatus status);
 enum class SearchStatus { found, noMapFile, illegalInput, notFound };
 
 // A map file has a line of about 50 bytes per topic file.
-inline constexpr int64_t kMaxMapFileSize = int64_t{16} << 20;
+inline constexpr int64_t kMaxMapFileSize = int64_t{64} << 20;
 
 struct SearchPositionResult {
   SearchStatus status = SearchStatus::notFound;

@@ -39,9 +39,9 @@ struct TProjectInfo {
 };
 
 inline constexpr const char* kProjectIniName = "project.ini";
-// A section is a few hundred bytes: this is room for thousands of projects,
+// A section is a few hundred bytes: this is room for a hundred thousand projects,
 // and keeps a link to a device or a runaway file from filling the memory.
-inline constexpr int64_t kMaxProjectIniSize = int64_t{4} << 20;
+inline constexpr int64_t kMaxProjectIniSize = int64_t{64} << 20;
 
 // The 16-bit results of reading and writing project.ini, as the run-time
 // library's I/O result codes.

@@ -41,9 +41,9 @@ inline constexpr uint64_t kReloadMinFree = 196608;
 inline constexpr uint64_t kReloadMinBlock = 65536;
 inline constexpr int64_t kCombineTargetMaxSize = 32768;
 // Topic files are read whole. A combined file holds many topics of at most
-// kMaxTopicSize each; beyond this size a file is refused, so that a link to
-// a device or a runaway file cannot fill the memory.
-inline constexpr int64_t kMaxTopicFileSize = int64_t{16} << 20;
+// kMaxTopicSize each, hundreds of thousands in a large project; beyond this
+// size a file is refused, so that a runaway file cannot fill the memory.
+inline constexpr int64_t kMaxTopicFileSize = int64_t{512} << 20;
 
 struct TTopicEntry {
   std::string name;  // the name line: the text after ".TOPIC "
