@@ -19,6 +19,7 @@
 #include "ui/ProgramPlaces.h"
 #include "ui/ProgressWindow.h"
 #include "ui/ResourceStrings.h"
+#include "ui/ProjectWindowPlaces.h"
 #include "ui/Settings.h"
 #include "ui/SettingsDialogs.h"
 
@@ -28,24 +29,8 @@ using namespace tv;
 
 namespace {
 
-constexpr size_t kMaxProjectName = 8;
-
 void errorBox(const std::string& text) { messageBox(text, mfError | mfOKButton); }
 void infoBox(const std::string& text) { messageBox(text, mfInformation | mfOKButton); }
-
-std::string withoutBlanks(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
-}
-
-bool anyProjectWindowBut(const TWindow* self) {
-  if (!TProgram::deskTop) return false;
-  for (TWindow* w : TProgram::deskTop->windows())
-    if (w != self && dynamic_cast<ProjectCommandTarget*>(w)) return true;
-  return false;
-}
 
 TMenuItem emulatedItem(const TryNode& n) {
   switch (n.kind) {
@@ -181,7 +166,7 @@ void TMenuListViewer::handleEvent(TEvent& event) {
 // ---------------------------------------------------------- the window
 
 TMenuWindow::TMenuWindow(const TRect& bounds, const std::string& name)
-    : TWindow(bounds, msg::kMenuTitlePrefix + upperCase(withoutBlanks(name)), wnNoNumber), name_(withoutBlanks(name)) {
+    : TWindow(bounds, msg::kMenuTitlePrefix + upperCase(projectNameWithoutBlanks(name)), wnNoNumber), name_(projectNameWithoutBlanks(name)) {
   options |= ofTileable;
   helpCtx = hcMenuWindow;
   const int b = size.y - 1;
@@ -606,7 +591,7 @@ void TMenuWindow::projectSetting() {
     errorBox("project.ini could not be written:\r" + why);
     return;
   }
-  name_ = withoutBlanks(info.name);
+  name_ = projectNameWithoutBlanks(info.name);
 }
 
 bool TMenuWindow::save() {
@@ -653,33 +638,8 @@ std::optional<DesktopLine> TMenuWindow::desktopLine() { return menuDesktopLine(n
 
 // ------------------------------------------------------------- finding
 
-TMenuWindow* findMenuWindow(const std::string& name) {
-  if (!TProgram::deskTop) return nullptr;
-  for (TWindow* w : TProgram::deskTop->windows())
-    if (auto* m = dynamic_cast<TMenuWindow*>(w); m && equalNoCase(m->projectName(), withoutBlanks(name))) return m;
-  return nullptr;
-}
+TMenuWindow* findMenuWindow(const std::string& name) { return findWindowOfProject<TMenuWindow>(name); }
 
-TMenuWindow* openMenuWindow(const std::string& name) {
-  if (!TProgram::deskTop || !TProgram::application) return nullptr;
-  const std::string clean = withoutBlanks(name);
-  if (clean.empty() || clean.size() > kMaxProjectName) {
-    errorBox("\"" + clean + "\" is no usable project name.");
-    return nullptr;
-  }
-  if (TMenuWindow* open = findMenuWindow(clean)) {
-    open->select();
-    return open;
-  }
-  auto* w = new TMenuWindow(TRect(0, 0, TMenuWindow::kWidth, TMenuWindow::kMinHeight), clean);
-  if (const auto& remembered = programSettings().rect(RememberedRect::menu)) {
-    TRect r = *remembered;
-    r.b.x = r.a.x + TMenuWindow::kWidth;
-    w->locate(TProgram::deskTop->fitted(r, {TMenuWindow::kWidth, TMenuWindow::kMinHeight}));
-  }
-  if (!TProgram::application->insertWindow(w)) return nullptr;
-  w->open();
-  return w;
-}
+TMenuWindow* openMenuWindow(const std::string& name) { return openWindowOfProject<TMenuWindow>(name, RememberedRect::menu); }
 
 }  // namespace quillon

@@ -21,6 +21,7 @@
 #include "tv/Program.h"
 #include "ui/Commands.h"
 #include "ui/ResourceStrings.h"
+#include "ui/ProjectWindowPlaces.h"
 #include "ui/Settings.h"
 #include "ui/SettingsDialogs.h"
 
@@ -32,13 +33,6 @@ namespace {
 
 constexpr const char* kTitlePrefix = "Helpfile: ";
 constexpr int kSearchPositionLimit = 12;
-
-std::string withoutBlanks(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
-}
 
 StoreSettings storeSettings() {
   const Settings& s = programSettings();
@@ -52,16 +46,9 @@ StoreSettings storeSettings() {
 void errorBox(const std::string& text) { messageBox(text, mfError | mfOKButton); }
 void infoBox(const std::string& text) { messageBox(text, mfInformation | mfOKButton); }
 
-bool anyProjectWindowBut(const TProjectWindow* self) {
-  if (!TProgram::deskTop) return false;
-  for (TWindow* w : TProgram::deskTop->windows())
-    if (w != self && dynamic_cast<ProjectCommandTarget*>(w)) return true;
-  return false;
-}
-
 // Names compared as the project list does: upper case, blanks removed.
 bool sameProject(const std::string& a, const std::string& b) {
-  return upperCase(withoutBlanks(a)) == upperCase(withoutBlanks(b));
+  return upperCase(projectNameWithoutBlanks(a)) == upperCase(projectNameWithoutBlanks(b));
 }
 
 }  // namespace
@@ -149,7 +136,7 @@ void TTopicSearchLine::handleEvent(TEvent& event) {
 // ---------------------------------------------------------- the window
 
 TProjectWindow::TProjectWindow(const TRect& bounds, const std::string& name)
-    : TWindow(bounds, kTitlePrefix + withoutBlanks(name), wnNoNumber), name_(withoutBlanks(name)) {
+    : TWindow(bounds, kTitlePrefix + projectNameWithoutBlanks(name), wnNoNumber), name_(projectNameWithoutBlanks(name)) {
   options |= ofTileable;
   helpCtx = hcProjectWindow;
   eventMask |= evBroadcast;
@@ -668,7 +655,7 @@ TProjectWindow* findProjectWindow(const std::string& name) {
 
 TProjectWindow* openHelpProjectWindow(const std::string& name) {
   if (!TProgram::deskTop || !TProgram::application) return nullptr;
-  const std::string clean = withoutBlanks(name);
+  const std::string clean = projectNameWithoutBlanks(name);
   if (checkProjectName(clean) != NameCheck::ok) {
     errorBox("\"" + clean + "\" is no usable project name:\r" + projectNameRuleText());
     return nullptr;
@@ -703,7 +690,7 @@ void registerProjectWindows(DesktopRegistry& registry) {
     if (v.bounds) programSettings().rect(RememberedRect::project) = v.bounds;
     openHelpProjectWindow(v.name);
   });
-  registry.add(kDeskWarning, [](const DesktopLineValue& v) { openWarningsWindow(withoutBlanks(v.name), v.bounds); });
+  registry.add(kDeskWarning, [](const DesktopLineValue& v) { openWarningsWindow(projectNameWithoutBlanks(v.name), v.bounds); });
 }
 
 }  // namespace quillon

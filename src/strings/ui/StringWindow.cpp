@@ -22,6 +22,7 @@
 #include "ui/Commands.h"
 #include "ui/ProgressWindow.h"
 #include "ui/ResourceStrings.h"
+#include "ui/ProjectWindowPlaces.h"
 #include "ui/Settings.h"
 #include "ui/SettingsDialogs.h"
 
@@ -32,23 +33,7 @@ using namespace tv;
 namespace {
 
 constexpr int64_t kMaxScriptSize = int64_t{64} << 20;
-constexpr size_t kMaxProjectName = 8;
-
 void errorBox(const std::string& text) { messageBox(text, mfError | mfOKButton); }
-
-std::string withoutBlanks(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
-}
-
-bool anyProjectWindowBut(const TWindow* self) {
-  if (!TProgram::deskTop) return false;
-  for (TWindow* w : TProgram::deskTop->windows())
-    if (w != self && dynamic_cast<ProjectCommandTarget*>(w)) return true;
-  return false;
-}
 
 // The first problem lines of a file, for a box.
 template <class Problem>
@@ -178,8 +163,8 @@ void TEntryCountView::draw() {
 // ---------------------------------------------------------- the window
 
 TStringWindow::TStringWindow(const TRect& bounds, const std::string& name)
-    : TWindow(bounds, msg::kStringTitlePrefix + upperCase(withoutBlanks(name)), wnNoNumber),
-      name_(withoutBlanks(name)) {
+    : TWindow(bounds, msg::kStringTitlePrefix + upperCase(projectNameWithoutBlanks(name)), wnNoNumber),
+      name_(projectNameWithoutBlanks(name)) {
   options |= ofTileable;
   helpCtx = hcProjectWindow;
   eventMask |= evBroadcast;
@@ -553,33 +538,8 @@ std::optional<DesktopLine> TStringWindow::desktopLine() { return stringTableDesk
 
 // ------------------------------------------------------------- finding
 
-TStringWindow* findStringWindow(const std::string& name) {
-  if (!TProgram::deskTop) return nullptr;
-  for (TWindow* w : TProgram::deskTop->windows())
-    if (auto* s = dynamic_cast<TStringWindow*>(w); s && equalNoCase(s->projectName(), withoutBlanks(name))) return s;
-  return nullptr;
-}
+TStringWindow* findStringWindow(const std::string& name) { return findWindowOfProject<TStringWindow>(name); }
 
-TStringWindow* openStringTableWindow(const std::string& name) {
-  if (!TProgram::deskTop || !TProgram::application) return nullptr;
-  const std::string clean = withoutBlanks(name);
-  if (clean.empty() || clean.size() > kMaxProjectName) {
-    errorBox("\"" + clean + "\" is no usable project name.");
-    return nullptr;
-  }
-  if (TStringWindow* open = findStringWindow(clean)) {
-    open->select();
-    return open;
-  }
-  auto* w = new TStringWindow(TRect(0, 0, TStringWindow::kWidth, TStringWindow::kMinHeight), clean);
-  if (const auto& remembered = programSettings().rect(RememberedRect::stringTable)) {
-    TRect r = *remembered;
-    r.b.x = r.a.x + TStringWindow::kWidth;
-    w->locate(TProgram::deskTop->fitted(r, {TStringWindow::kWidth, TStringWindow::kMinHeight}));
-  }
-  if (!TProgram::application->insertWindow(w)) return nullptr;
-  w->open();
-  return w;
-}
+TStringWindow* openStringTableWindow(const std::string& name) { return openWindowOfProject<TStringWindow>(name, RememberedRect::stringTable); }
 
 }  // namespace quillon
