@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScratchFiles.h"
+
 #include "menus/MenuList.h"
 
 namespace menus_test {
@@ -18,24 +20,10 @@ namespace fs = std::filesystem;
 using quillon::TMenuEntry;
 using quillon::TMenuList;
 
-inline fs::path scratchDir(const std::string& tag) {
-  fs::path p = fs::temp_directory_path() / ("quillon-menus-" + std::to_string(::getpid()) + "-" + tag);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+inline fs::path scratchDir(const std::string& tag) { return quillon::testing::scratchDir("menus", tag); }
 
-inline void writeBytes(const fs::path& p, const std::string& content) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << content;
-}
-
-inline std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quillon::testing::readBytes;
+using quillon::testing::writeBytes;
 
 struct E {
   uint8_t kind;

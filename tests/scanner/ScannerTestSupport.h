@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/ScratchFiles.h"
 #include <vector>
 
 #include "common/Progress.h"
@@ -17,17 +19,9 @@ namespace scanner_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path scratchDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("quillon-scan-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+inline fs::path scratchDir(const std::string& name) { return quillon::testing::scratchDir("scan", name); }
 
-inline void writeBytes(const fs::path& p, const std::string& content) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << content;
-}
+using quillon::testing::writeBytes;
 
 // project.ini with one menu project and its search list.
 inline std::string menuProjectIni(const std::string& name, const std::string& searchList = "") {

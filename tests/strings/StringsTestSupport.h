@@ -13,28 +13,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScratchFiles.h"
+
 namespace strings_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path scratchDir(const std::string& tag) {
-  fs::path p = fs::temp_directory_path() / ("quillon-strings-" + std::to_string(::getpid()) + "-" + tag);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+inline fs::path scratchDir(const std::string& tag) { return quillon::testing::scratchDir("strings", tag); }
 
-inline void writeBytes(const fs::path& p, const std::string& content) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << content;
-}
-
-inline std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quillon::testing::readBytes;
+using quillon::testing::writeBytes;
 
 // Texts by key as a reader of the format finds them, or nothing when the
 // bytes break the layout.
