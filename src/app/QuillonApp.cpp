@@ -262,19 +262,19 @@ THelpWindow* TQuillonApp::desktopHelpWindow() {
   return nullptr;
 }
 
-void TQuillonApp::showOtherHelp(const std::string& path, uint16_t context) {
-  // A missing or damaged file here is the project's, not the program's:
-  // the box names it, and the program's own help stays available.
+std::unique_ptr<THelpFile> TQuillonApp::openHelpOrSay(const std::string& path, const std::string& shownName) {
   if (!fileExists(path)) {
-    boxWithHelp(TRect(), "Unable to open " + path, mfError | mfOKButton, hcNoCtx);
-    return;
+    boxWithHelp(TRect(), "Unable to open " + shownName, mfError | mfOKButton, hcNoCtx);
+    return nullptr;
   }
   std::unique_ptr<THelpFile> file = openHelpFile(path);
-  if (!file) {
-    boxWithHelp(TRect(), path + " is not a valid helpfile.", mfError | mfOKButton, hcNoCtx);
-    return;
-  }
+  if (!file) boxWithHelp(TRect(), shownName + " is not a valid helpfile.", mfError | mfOKButton, hcNoCtx);
+  return file;
+}
+
+void TQuillonApp::runModalHelp(std::unique_ptr<THelpFile> file, uint16_t context) {
   inModalHelp_ = true;
+  // It stands in front of everything, an open menu included.
   THelpWindow w(std::move(file), context, HelpPresentation::Dialog, kHelpTitle);
   w.moveTo(w.origin.x, w.origin.y + deskTop->origin.y);
   execView(&w);
@@ -284,14 +284,16 @@ void TQuillonApp::showOtherHelp(const std::string& path, uint16_t context) {
 void TQuillonApp::showHelp(uint16_t context) {
   // A window may name another help file for a while (a menu try shows the
   // menu project's own help); that help is always shown modally, so that
-  // no window of it stays behind on the desktop.
+  // no window of it stays behind on the desktop. A missing or damaged file
+  // there is the project's: the box names it, and the program's own help
+  // stays available.
   const std::string& other = contextHelpFile();
   if (!other.empty()) {
-    if (!inModalHelp_) showOtherHelp(other, context);
+    if (inModalHelp_) return;
+    if (std::unique_ptr<THelpFile> file = openHelpOrSay(other, other)) runModalHelp(std::move(file), context);
     return;
   }
   if (helpFailed_ || inModalHelp_) return;
-  const std::string path = files_.helpFile;
   const bool menuOpen = dynamic_cast<TMenuView*>(topView()) != nullptr;
   const bool onDesktop = context >= 1 && context <= kLastDesktopHelpContext && !menuOpen;
 
@@ -304,16 +306,9 @@ void TQuillonApp::showHelp(uint16_t context) {
     }
   }
 
-  std::unique_ptr<THelpFile> file;
-  if (!fileExists(path)) {
-    helpFailed_ = true;
-    boxWithHelp(TRect(), "Unable to open QUILLON.HLP", mfError | mfOKButton, hcNoCtx);
-    return;
-  }
-  file = openHelpFile(path);
+  std::unique_ptr<THelpFile> file = openHelpOrSay(files_.helpFile, "QUILLON.HLP");
   if (!file) {
     helpFailed_ = true;
-    boxWithHelp(TRect(), "QUILLON.HLP is not a valid helpfile.", mfError | mfOKButton, hcNoCtx);
     return;
   }
   if (onDesktop && topView() == this) {
@@ -322,12 +317,7 @@ void TQuillonApp::showHelp(uint16_t context) {
   }
   // Dialog and message box contexts, and help asked for in a menu, run
   // modally over what asked for them.
-  inModalHelp_ = true;
-  // It stands in front of everything, an open menu included.
-  THelpWindow w(std::move(file), context, HelpPresentation::Dialog, kHelpTitle);
-  w.moveTo(w.origin.x, w.origin.y + deskTop->origin.y);
-  execView(&w);
-  inModalHelp_ = false;
+  runModalHelp(std::move(file), context);
 }
 
 // -------------------------------------------------------------- dispatch

@@ -15,6 +15,7 @@ namespace quillon {
 
 class THeapView;
 class TClockView;
+class THelpFile;
 class THelpWindow;
 class TScreenSaver;
 
@@ -51,7 +52,9 @@ class TQuillonApp : public tv::TApplication {
   // Context help on a context (the F1 rules decide how it is shown).
   void showHelp(uint16_t context);
   // Help from a file a window named instead of the program's own.
-  void showOtherHelp(const std::string& path, uint16_t context);
+  // The help file, or nullptr after a box naming it as shownName.
+  std::unique_ptr<THelpFile> openHelpOrSay(const std::string& path, const std::string& shownName);
+  void runModalHelp(std::unique_ptr<THelpFile> file, uint16_t context);
   // The context F1 asks for at this moment.
   uint16_t helpContextNow();
   // Opens the window of a project; the project windows install it.
