@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "common/CaseConversion.h"
@@ -28,18 +29,32 @@ const ReservedName kReserved[] = {
     {"Undo", 0xFF10},    {"Zoom", 0xFF24},
 };
 
+void appendConstantLine(std::string& text, const std::string& name, uint16_t number, int tab) {
+  text += "  hc";
+  text += name;
+  if (static_cast<int>(name.size()) < tab) text.append(tab - name.size(), ' ');
+  text += " = ";
+  char digits[8];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+  text.append(digits, end);
+  text += ";\r\n";
+}
+
 std::string constantLine(const std::string& name, uint16_t number, int tab) {
-  std::string line = "  hc" + name;
-  if (static_cast<int>(name.size()) < tab) line.append(tab - name.size(), ' ');
-  line += " = " + std::to_string(number) + ";\r\n";
+  std::string line;
+  appendConstantLine(line, name, number, tab);
   return line;
 }
+
+// Longest of the reserved names: a longer one is none of them.
+constexpr size_t kLongestReservedName = 9;
 
 constexpr size_t kMaxPendingPatches = 1 << 16;
 
 }  // namespace
 
 bool reservedNumber(const std::string& name, uint16_t& number) {
+  if (name.size() > kLongestReservedName) return false;
   auto it = std::lower_bound(std::begin(kReserved), std::end(kReserved), name,
                              [](const ReservedName& r, const std::string& n) { return compareNoCase(r.name, n) < 0; });
   if (it != std::end(kReserved) && equalNoCase(it->name, name)) {
@@ -231,14 +246,32 @@ void ReferenceTable::applyPatches(Stream& help) {
 std::vector<const Reference*> ReferenceTable::sorted() const {
   if (sorted_.size() == refs_.size()) return sorted_;
   // Sorted on the upper-case forms, made once: byte order of those is the
-  // order of compareNoCase, and no two names are equal in it.
-  std::vector<std::pair<std::string, const Reference*>> keyed;
+  // order of compareNoCase, and no two names are equal in it. Their first
+  // sixteen bytes, read as one big-endian number, order nearly every pair
+  // without a look at the names.
+  struct Keyed {
+    unsigned __int128 head;
+    uint32_t index;
+  };
+  std::vector<std::string> upper;
+  upper.reserve(refs_.size());
+  std::vector<Keyed> keyed;
   keyed.reserve(refs_.size());
-  for (const Reference& r : refs_) keyed.emplace_back(upperCase(r.name), &r);
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const Reference& r : refs_) {
+    upper.push_back(upperCase(r.name));
+    const std::string& u = upper.back();
+    unsigned __int128 head = 0;
+    for (size_t i = 0; i < 16; ++i)
+      head = (head << 8) | (i < u.size() ? static_cast<unsigned char>(u[i]) : 0u);
+    keyed.push_back({head, static_cast<uint32_t>(upper.size() - 1)});
+  }
+  std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return upper[a.index] < upper[b.index];
+  });
   std::vector<const Reference*> out;
   out.reserve(keyed.size());
-  for (const auto& k : keyed) out.push_back(k.second);
+  for (const Keyed& k : keyed) out.push_back(&refs_[k.index]);
   sorted_ = out;
   return out;
 }
@@ -263,12 +296,19 @@ void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPat
   text += "\r\n\r\n";
   out.writeString(text);
 
+  // The lines go out in large pieces rather than one write each.
+  text.clear();
   for (const Reference* r : sorted()) {
     uint16_t reserved;
     if (r->resolved) {
-      std::string line = constantLine(r->name, r->number, tab);
-      if (reservedNumber(r->name, reserved)) line = "(*\r\n" + line + "*)\r\n";
-      out.writeString(line);
+      const bool commented = reservedNumber(r->name, reserved);
+      if (commented) text += "(*\r\n";
+      appendConstantLine(text, r->name, r->number, tab);
+      if (commented) text += "*)\r\n";
+      if (text.size() >= 65536) {
+        out.writeString(text);
+        text.clear();
+      }
     } else {
       uint32_t pos = static_cast<uint32_t>(r->sourcePosition);
       warningLines += std::string(msg::kUnresolvedTopicLine) + "\"" + r->name + "\" at " +
@@ -281,6 +321,7 @@ void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPat
       }
     }
   }
+  out.writeString(text);
   if (o.createInclude)
     out.writeString("\r\n\r\n\r\n");
   else
