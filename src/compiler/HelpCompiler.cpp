@@ -220,6 +220,7 @@ void CompilePass::readTopic(THelpFile& help) {
       topic.setCrossRef(static_cast<int>(i + 1),
                         TCrossRef{static_cast<uint16_t>(i + 1), links[i].offset, links[i].length});
     Stream& hs = *help.stream();
+    refs_.prefetch(links);
     for (const Definition& d : defs) {
       refs_.resolve(d.name, d.number, links, hs);
       if (state_.fatal()) break;
@@ -227,7 +228,7 @@ void CompilePass::readTopic(THelpFile& help) {
     }
     if (!state_.fatal()) {
       help.crossRefHandler = [&](uint16_t i, int64_t position) {
-        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1].name, links, position);
+        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1], links, position);
         return kUndefinedRef;
       };
       help.putTopic(topic);

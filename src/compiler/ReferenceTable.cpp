@@ -154,8 +154,11 @@ void ReferenceTable::grow() {
 }
 
 Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNode>& links) {
+  return get(name, noCaseHash(name), links);
+}
+
+Reference& ReferenceTable::get(const std::string& name, uint32_t hash, const std::vector<LinkNode>& links) {
   if ((refs_.size() + 1) * 2 > slots_.size()) grow();
-  const uint32_t hash = noCaseHash(name);
   const size_t at = slotOf(name, hash);
   if (slots_[at].index != 0) return refs_[slots_[at].index - 1];
   Reference r;
@@ -179,8 +182,22 @@ const Reference* ReferenceTable::find(const std::string& name) const {
   return s.index == 0 ? nullptr : &refs_[s.index - 1];
 }
 
-uint16_t ReferenceTable::record(const std::string& name, const std::vector<LinkNode>& links, int64_t position) {
-  Reference& r = get(name, links);
+void ReferenceTable::prefetch(std::vector<LinkNode>& links) const {
+  for (LinkNode& n : links) n.hash = noCaseHash(n.name);
+  if (slots_.empty()) return;
+  const size_t mask = slots_.size() - 1;
+  for (const LinkNode& n : links) __builtin_prefetch(&slots_[n.hash & mask]);
+  for (const LinkNode& n : links) {
+    const Slot& s = slots_[n.hash & mask];
+    if (s.index != 0) __builtin_prefetch(&refs_[s.index - 1]);
+  }
+}
+
+uint16_t ReferenceTable::record(const LinkNode& link, const std::vector<LinkNode>& links, int64_t position) {
+  return recordIn(get(link.name, link.hash, links), position);
+}
+
+uint16_t ReferenceTable::recordIn(Reference& r, int64_t position) {
   if (r.resolved) return r.number;
   // A name linked before its topic is mostly linked a few times.
   if (r.fixups.empty()) r.fixups.reserve(8);
@@ -214,6 +231,28 @@ void ReferenceTable::resolve(const std::string& name, uint16_t number, const std
 void ReferenceTable::applyPatches(Stream& help) {
   if (patches_.empty()) return;
   std::sort(patches_.begin(), patches_.end(), [](const Patch& a, const Patch& b) { return a.position < b.position; });
+  if (auto* file = dynamic_cast<FileStream*>(&help)) {
+    // Each run of nearby placeholders is read and written back as one
+    // piece, from its first to its last byte.
+    constexpr uint32_t kSpan = 65536;
+    std::vector<unsigned char> piece;
+    for (size_t i = 0; i < patches_.size() && file->ok();) {
+      const uint32_t start = patches_[i].position;
+      size_t j = i + 1;
+      while (j < patches_.size() && patches_[j].position + 2 - start <= kSpan) ++j;
+      piece.assign(patches_[j - 1].position + 2 - start, 0);
+      file->readAt(start, piece.data(), piece.size());
+      for (size_t k = i; k < j; ++k) {
+        const uint32_t at = patches_[k].position - start;
+        piece[at] = static_cast<unsigned char>(patches_[k].number);
+        piece[at + 1] = static_cast<unsigned char>(patches_[k].number >> 8);
+      }
+      file->writeAt(start, piece.data(), piece.size());
+      i = j;
+    }
+    patches_.clear();
+    return;
+  }
   int64_t back = help.position();
   // Read, patch and write back one block at a time.
   constexpr uint32_t kBlock = 65536;

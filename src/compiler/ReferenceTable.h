@@ -19,6 +19,7 @@ struct LinkNode {
   int32_t sourcePosition = 0;  // across all source files read so far
   int file = -1;               // the file the link stands in (CompileState::files)
   int64_t filePosition = 0;    // and its position there
+  uint32_t hash = 0;           // of the name, set by ReferenceTable::prefetch
 };
 
 struct Reference {
@@ -41,8 +42,12 @@ class ReferenceTable {
   Reference& get(const std::string& name, const std::vector<LinkNode>& currentLinks);
   const Reference* find(const std::string& name) const;
   // The number of a link's target for the help file position given, or a
-  // placeholder to patch there later.
-  uint16_t record(const std::string& name, const std::vector<LinkNode>& currentLinks, int64_t position);
+  // placeholder to patch there later. The link's hash is set by prefetch().
+  uint16_t record(const LinkNode& link, const std::vector<LinkNode>& currentLinks, int64_t position);
+  // Sets the hash of every link and starts loading the table entries they
+  // will look up, so that the lookups of a topic wait for memory together
+  // rather than one after the other.
+  void prefetch(std::vector<LinkNode>& links) const;
   // Defines the name; every placeholder waiting for it gets the number. A
   // second definition raises 108. The placeholders are patched in one sweep
   // by applyPatches, so that a large file is not rewritten piecemeal.
@@ -72,6 +77,8 @@ class ReferenceTable {
     uint32_t index = 0;  // into refs_, from 1; 0 for a free slot
   };
   size_t slotOf(const std::string& name, uint32_t hash) const;
+  Reference& get(const std::string& name, uint32_t hash, const std::vector<LinkNode>& currentLinks);
+  uint16_t recordIn(Reference& r, int64_t position);
   void grow();
   std::vector<Reference> refs_;
   std::vector<Slot> slots_;

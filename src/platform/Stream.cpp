@@ -230,6 +230,44 @@ size_t FileStream::read(void* out, size_t n) {
   return done;
 }
 
+size_t FileStream::readAt(int64_t pos, void* out, size_t n) {
+  if (fd_ < 0 || !ok()) return 0;
+  flush();
+  auto* dst = static_cast<unsigned char*>(out);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd_, dst + done, n - done, pos + static_cast<int64_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      setError(stAccessError);
+      break;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return done;
+}
+
+void FileStream::writeAt(int64_t pos, const void* in, size_t n) {
+  if (fd_ < 0 || !ok()) return;
+  if (patchUnflushed(pos, in, n)) return;
+  flush();
+  // What the read buffer holds of these bytes would be stale.
+  dropReadBuffer();
+  const auto* src = static_cast<const unsigned char*>(in);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::pwrite(fd_, src + done, n - done, pos + static_cast<int64_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      setError(stWriteError);
+      return;
+    }
+    done += static_cast<size_t>(w);
+  }
+  cachedSize_ = -1;
+}
+
 void FileStream::write(const void* in, size_t n) {
   if (fd_ < 0 || !ok()) return;
   dropReadBuffer();

@@ -130,6 +130,11 @@ class FileStream final : public Stream {
     std::memcpy(buf_.data() + (pos - start), data, n);
     return true;
   }
+  // Reads or overwrites bytes at pos without moving the stream's position
+  // or dropping what it buffered for writing: a few scattered bytes cost no
+  // refill of the whole buffer.
+  size_t readAt(int64_t pos, void* buf, size_t n);
+  void writeAt(int64_t pos, const void* data, size_t n);
   // Flushes and makes the data durable on the disk; false on failure.
   bool sync();
   // Flushes and asks the system to start writing the data to the disk
