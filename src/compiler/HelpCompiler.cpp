@@ -163,6 +163,7 @@ class CompilePass {
   TopicReader topics_;
   ReferenceTable refs_;
   TopicNumbering numbering_;
+  THelpTopic topic_;             // the topic being read, reused
   std::vector<LinkNode> links_;  // of the topic being read
   std::vector<UnresolvedReference> unresolved_;
   std::string warningLines_;
@@ -209,7 +210,8 @@ void CompilePass::readTopic(THelpFile& help) {
   if (state_.fatal()) return;
   state_.currentTopicName = defs.empty() ? std::string() : defs.front().name;
 
-  THelpTopic topic;
+  THelpTopic& topic = topic_;
+  topic.clear(topics_.spareTexts());
   std::vector<LinkNode>& links = links_;
   links.clear();
   topics_.beginTopic();

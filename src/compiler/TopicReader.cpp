@@ -276,9 +276,13 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
     return false;
   }
   TParagraph p;
+  if (!spareTexts_.empty()) {
+    p.text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+  }
   p.wrap = (*linePtr)[0] != ' ';
-  // A few lines of text without growing; the topic is stored and let go
-  // before the next one, so this is no lasting memory.
+  // A few lines of text without growing; the room comes back with the
+  // texts of the topic stored before, so this is no lasting memory.
   p.text.reserve(512);
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
