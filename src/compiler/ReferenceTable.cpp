@@ -84,6 +84,28 @@ uint32_t noCaseHash(const std::string& s) {
   size_t n = s.size();
   uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
   const size_t total = n;
+  constexpr uint64_t kA = kOnes * (0x80 - 'a'), kZ = kOnes * (0x80 - 'z' - 1);
+  if (std::endian::native == std::endian::little && plain && n >= 8 && n <= 16) {
+    // Most names: two pieces, the same steps as the loop below without it.
+    uint64_t w, v = 0;
+    std::memcpy(&w, p, 8);
+    if (n > 8) {
+      std::memcpy(&v, p + n - 8, 8);
+      v >>= 8 * (16 - n);
+    }
+    if (((w | v) & kHighs) == 0) {
+      w ^= ((w + kA) & ~(w + kZ) & kHighs) >> 2;
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+      if (n > 8) {
+        v ^= ((v + kA) & ~(v + kZ) & kHighs) >> 2;
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+      }
+      h *= 0xC4CEB9FE1A85EC53ull;
+      return static_cast<uint32_t>(h >> 32);
+    }
+  }
   while (n > 0) {
     const size_t k = n < 8 ? n : 8;
     uint64_t w = 0;

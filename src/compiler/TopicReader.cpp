@@ -178,7 +178,8 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
       node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
       const size_t at = out.size();
       out.append(body, textSize);
-      for (size_t c = at; c < out.size(); ++c) out[c] = out[c] == ' ' ? '\xff' : out[c];
+      char* linkText = out.data() + at;
+      for (size_t c = 0; c < textSize; ++c) linkText[c] = linkText[c] == ' ' ? '\xff' : linkText[c];
       i = stop + 1;
       continue;
     }
