@@ -209,10 +209,6 @@ void ReferenceTable::prefetch(std::vector<LinkNode>& links) const {
   if (slots_.empty()) return;
   const size_t mask = slots_.size() - 1;
   for (const LinkNode& n : links) __builtin_prefetch(&slots_[n.hash & mask]);
-  for (const LinkNode& n : links) {
-    const Slot& s = slots_[n.hash & mask];
-    if (s.index != 0) __builtin_prefetch(&refs_[s.index - 1]);
-  }
 }
 
 uint16_t ReferenceTable::record(const LinkNode& link, const std::vector<LinkNode>& links, int64_t position) {

@@ -44,7 +44,7 @@ class ReferenceTable {
   // The number of a link's target for the help file position given, or a
   // placeholder to patch there later. The link's hash is set by prefetch().
   uint16_t record(const LinkNode& link, const std::vector<LinkNode>& currentLinks, int64_t position);
-  // Sets the hash of every link and starts loading the table entries they
+  // Sets the hash of every link and starts loading the table slots they
   // will look up, so that the lookups of a topic wait for memory together
   // rather than one after the other.
   void prefetch(std::vector<LinkNode>& links) const;
