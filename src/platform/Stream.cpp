@@ -132,17 +132,9 @@ int FileStream::close() {
   return status_;
 }
 
-int64_t FileStream::position() const {
-  return filePos_ - static_cast<int64_t>(rend_ - rpos_) + static_cast<int64_t>(wlen_);
-}
-
-int64_t FileStream::size() const {
-  if (fd_ < 0) return 0;
-  if (cachedSize_ < 0) {
-    struct stat st;
-    cachedSize_ = ::fstat(fd_, &st) == 0 ? st.st_size : 0;
-  }
-  return std::max<int64_t>(cachedSize_, position());
+int64_t FileStream::fileSize() const {
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 ? st.st_size : 0;
 }
 
 void FileStream::dropReadBuffer() {
