@@ -152,6 +152,23 @@ inline bool sameNameNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// a == b without a library call: a new name is looked for among the
+// topic's links, mostly of the same length.
+inline bool sameBytes(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 size_t ReferenceTable::slotOf(const std::string& name, uint32_t hash) const {
@@ -186,7 +203,7 @@ Reference& ReferenceTable::get(const std::string& name, uint32_t hash, const std
   Reference r;
   r.name = name;
   for (const LinkNode& n : links) {
-    if (n.name == name) {
+    if (sameBytes(n.name, name)) {
       r.sourcePosition = n.sourcePosition;
       r.file = n.file;
       r.filePosition = n.filePosition;
