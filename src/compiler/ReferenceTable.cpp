@@ -234,9 +234,19 @@ uint16_t ReferenceTable::record(const LinkNode& link, const std::vector<LinkNode
 
 uint16_t ReferenceTable::recordIn(Reference& r, int64_t position) {
   if (r.resolved) return r.number;
-  // A name linked before its topic is mostly linked a few times.
-  if (r.fixups.empty()) r.fixups.reserve(8);
-  r.fixups.push_back(static_cast<uint32_t>(position));
+  uint32_t at = freeFixups_;
+  if (at != 0) {
+    freeFixups_ = fixups_[at - 1].next;
+    fixups_[at - 1] = Fixup{static_cast<uint32_t>(position), 0};
+  } else {
+    fixups_.push_back(Fixup{static_cast<uint32_t>(position), 0});
+    at = static_cast<uint32_t>(fixups_.size());
+  }
+  if (r.lastFixup != 0)
+    fixups_[r.lastFixup - 1].next = at;
+  else
+    r.firstFixup = at;
+  r.lastFixup = at;
   return kUndefinedRef;
 }
 
@@ -252,12 +262,17 @@ void ReferenceTable::resolve(const std::string& name, uint16_t number, const std
   // they need no read and rewrite of the file later.
   auto* file = dynamic_cast<FileStream*>(&help);
   const unsigned char bytes[2] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8)};
-  for (uint32_t pos : r.fixups)
-    if (!file || !file->patchUnflushed(pos, bytes, 2)) patches_.push_back({pos, number});
+  for (uint32_t k = r.firstFixup; k != 0;) {
+    Fixup& f = fixups_[k - 1];
+    if (!file || !file->patchUnflushed(f.position, bytes, 2)) patches_.push_back({f.position, number});
+    const uint32_t next = f.next;
+    f.next = freeFixups_;
+    freeFixups_ = k;
+    k = next;
+  }
+  r.firstFixup = r.lastFixup = 0;
   // Bounded, so that memory follows the number of names rather than the source's size.
   if (patches_.size() >= kMaxPendingPatches) applyPatches(help);
-  r.fixups.clear();
-  r.fixups.shrink_to_fit();
   r.resolved = true;
   r.number = number;
   taken_[number] = true;

@@ -29,7 +29,9 @@ struct Reference {
   int64_t filePosition = 0;
   bool resolved = false;
   uint16_t number = 0;
-  std::vector<uint32_t> fixups;  // help file positions of placeholders
+  // Help file positions of placeholders, a chain in the table's pool (from
+  // 1; 0 for none).
+  uint32_t firstFixup = 0, lastFixup = 0;
 };
 
 class ReferenceTable {
@@ -87,6 +89,14 @@ class ReferenceTable {
     uint16_t number;
   };
   std::vector<Patch> patches_;
+  // Placeholders of all names in one pool, those of resolved names reused:
+  // no allocation per name linked before its topic.
+  struct Fixup {
+    uint32_t position;
+    uint32_t next;  // from 1; 0 at the end
+  };
+  std::vector<Fixup> fixups_;
+  uint32_t freeFixups_ = 0;
   std::vector<bool> taken_ = std::vector<bool>(65536, false);
   mutable std::vector<const Reference*> sorted_;  // names never go, so the count tells it is whole
 };
