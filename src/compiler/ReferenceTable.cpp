@@ -350,8 +350,7 @@ std::vector<const Reference*> ReferenceTable::sorted() const {
     upper.push_back(upperCase(r.name));
     const std::string& u = upper.back();
     unsigned __int128 head = 0;
-    for (size_t i = 0; i < 16; ++i)
-      head = (head << 8) | (i < u.size() ? static_cast<unsigned char>(u[i]) : 0u);
+    for (size_t i = 0; i < 16; ++i) head = (head << 8) | (i < u.size() ? static_cast<unsigned char>(u[i]) : 0u);
     keyed.push_back({head, static_cast<uint32_t>(upper.size() - 1)});
   }
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
