@@ -163,6 +163,7 @@ class CompilePass {
   TopicReader topics_;
   ReferenceTable refs_;
   TopicNumbering numbering_;
+  THelpTopic topic_;             // the topic being read, reused
   std::vector<LinkNode> links_;  // of the topic being read
   std::vector<UnresolvedReference> unresolved_;
   std::string warningLines_;
@@ -209,7 +210,8 @@ void CompilePass::readTopic(THelpFile& help) {
   if (state_.fatal()) return;
   state_.currentTopicName = defs.empty() ? std::string() : defs.front().name;
 
-  THelpTopic topic;
+  THelpTopic& topic = topic_;
+  topic.clear(topics_.spareTexts());
   std::vector<LinkNode>& links = links_;
   links.clear();
   topics_.beginTopic();
@@ -220,6 +222,7 @@ void CompilePass::readTopic(THelpFile& help) {
       topic.setCrossRef(static_cast<int>(i + 1),
                         TCrossRef{static_cast<uint16_t>(i + 1), links[i].offset, links[i].length});
     Stream& hs = *help.stream();
+    refs_.prefetch(links);
     for (const Definition& d : defs) {
       refs_.resolve(d.name, d.number, links, hs);
       if (state_.fatal()) break;
@@ -227,7 +230,7 @@ void CompilePass::readTopic(THelpFile& help) {
     }
     if (!state_.fatal()) {
       help.crossRefHandler = [&](uint16_t i, int64_t position) {
-        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1].name, links, position);
+        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1], links, position);
         return kUndefinedRef;
       };
       help.putTopic(topic);

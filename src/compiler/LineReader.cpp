@@ -102,7 +102,12 @@ bool LineReader::readPhysicalLine(std::string& line) {
     // A line ends at a CR (with or without an LF after it) or at an LF
     // alone, so that a source written with LF line ends reads as the same
     // source with CR LF.
-    const size_t n = findLineEnd(reinterpret_cast<const char*>(data), want, sawMarker);
+    size_t n = findLineEnd(reinterpret_cast<const char*>(data), want, sawMarker);
+#if defined(__GNUC__)
+    // Knowing a line is short, the compiler copies it with a string
+    // instruction slow to start; without the bound it calls the library's copy.
+    asm("" : "+r"(n));
+#endif
     const bool lineEnd = n < want;
     const bool cr = lineEnd && data[n] == '\r';
     line.append(reinterpret_cast<const char*>(data), n);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "common/CaseConversion.h"
@@ -28,18 +29,32 @@ const ReservedName kReserved[] = {
     {"Undo", 0xFF10},    {"Zoom", 0xFF24},
 };
 
+void appendConstantLine(std::string& text, const std::string& name, uint16_t number, int tab) {
+  text += "  hc";
+  text += name;
+  if (static_cast<int>(name.size()) < tab) text.append(tab - name.size(), ' ');
+  text += " = ";
+  char digits[8];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+  text.append(digits, end);
+  text += ";\r\n";
+}
+
 std::string constantLine(const std::string& name, uint16_t number, int tab) {
-  std::string line = "  hc" + name;
-  if (static_cast<int>(name.size()) < tab) line.append(tab - name.size(), ' ');
-  line += " = " + std::to_string(number) + ";\r\n";
+  std::string line;
+  appendConstantLine(line, name, number, tab);
   return line;
 }
+
+// Longest of the reserved names: a longer one is none of them.
+constexpr size_t kLongestReservedName = 9;
 
 constexpr size_t kMaxPendingPatches = 1 << 16;
 
 }  // namespace
 
 bool reservedNumber(const std::string& name, uint16_t& number) {
+  if (name.size() > kLongestReservedName) return false;
   auto it = std::lower_bound(std::begin(kReserved), std::end(kReserved), name,
                              [](const ReservedName& r, const std::string& n) { return compareNoCase(r.name, n) < 0; });
   if (it != std::end(kReserved) && equalNoCase(it->name, name)) {
@@ -69,6 +84,28 @@ uint32_t noCaseHash(const std::string& s) {
   size_t n = s.size();
   uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
   const size_t total = n;
+  constexpr uint64_t kA = kOnes * (0x80 - 'a'), kZ = kOnes * (0x80 - 'z' - 1);
+  if (std::endian::native == std::endian::little && plain && n >= 8 && n <= 16) {
+    // Most names: two pieces, the same steps as the loop below without it.
+    uint64_t w, v = 0;
+    std::memcpy(&w, p, 8);
+    if (n > 8) {
+      std::memcpy(&v, p + n - 8, 8);
+      v >>= 8 * (16 - n);
+    }
+    if (((w | v) & kHighs) == 0) {
+      w ^= ((w + kA) & ~(w + kZ) & kHighs) >> 2;
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+      if (n > 8) {
+        v ^= ((v + kA) & ~(v + kZ) & kHighs) >> 2;
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+      }
+      h *= 0xC4CEB9FE1A85EC53ull;
+      return static_cast<uint32_t>(h >> 32);
+    }
+  }
   while (n > 0) {
     const size_t k = n < 8 ? n : 8;
     uint64_t w = 0;
@@ -115,6 +152,23 @@ inline bool sameNameNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// a == b without a library call: a new name is looked for among the
+// topic's links, mostly of the same length.
+inline bool sameBytes(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 size_t ReferenceTable::slotOf(const std::string& name, uint32_t hash) const {
@@ -139,14 +193,17 @@ void ReferenceTable::grow() {
 }
 
 Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNode>& links) {
+  return get(name, noCaseHash(name), links);
+}
+
+Reference& ReferenceTable::get(const std::string& name, uint32_t hash, const std::vector<LinkNode>& links) {
   if ((refs_.size() + 1) * 2 > slots_.size()) grow();
-  const uint32_t hash = noCaseHash(name);
   const size_t at = slotOf(name, hash);
   if (slots_[at].index != 0) return refs_[slots_[at].index - 1];
   Reference r;
   r.name = name;
   for (const LinkNode& n : links) {
-    if (n.name == name) {
+    if (sameBytes(n.name, name)) {
       r.sourcePosition = n.sourcePosition;
       r.file = n.file;
       r.filePosition = n.filePosition;
@@ -164,12 +221,32 @@ const Reference* ReferenceTable::find(const std::string& name) const {
   return s.index == 0 ? nullptr : &refs_[s.index - 1];
 }
 
-uint16_t ReferenceTable::record(const std::string& name, const std::vector<LinkNode>& links, int64_t position) {
-  Reference& r = get(name, links);
+void ReferenceTable::prefetch(std::vector<LinkNode>& links) const {
+  for (LinkNode& n : links) n.hash = noCaseHash(n.name);
+  if (slots_.empty()) return;
+  const size_t mask = slots_.size() - 1;
+  for (const LinkNode& n : links) __builtin_prefetch(&slots_[n.hash & mask]);
+}
+
+uint16_t ReferenceTable::record(const LinkNode& link, const std::vector<LinkNode>& links, int64_t position) {
+  return recordIn(get(link.name, link.hash, links), position);
+}
+
+uint16_t ReferenceTable::recordIn(Reference& r, int64_t position) {
   if (r.resolved) return r.number;
-  // A name linked before its topic is mostly linked a few times.
-  if (r.fixups.empty()) r.fixups.reserve(8);
-  r.fixups.push_back(static_cast<uint32_t>(position));
+  uint32_t at = freeFixups_;
+  if (at != 0) {
+    freeFixups_ = fixups_[at - 1].next;
+    fixups_[at - 1] = Fixup{static_cast<uint32_t>(position), 0};
+  } else {
+    fixups_.push_back(Fixup{static_cast<uint32_t>(position), 0});
+    at = static_cast<uint32_t>(fixups_.size());
+  }
+  if (r.lastFixup != 0)
+    fixups_[r.lastFixup - 1].next = at;
+  else
+    r.firstFixup = at;
+  r.lastFixup = at;
   return kUndefinedRef;
 }
 
@@ -185,12 +262,17 @@ void ReferenceTable::resolve(const std::string& name, uint16_t number, const std
   // they need no read and rewrite of the file later.
   auto* file = dynamic_cast<FileStream*>(&help);
   const unsigned char bytes[2] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8)};
-  for (uint32_t pos : r.fixups)
-    if (!file || !file->patchUnflushed(pos, bytes, 2)) patches_.push_back({pos, number});
+  for (uint32_t k = r.firstFixup; k != 0;) {
+    Fixup& f = fixups_[k - 1];
+    if (!file || !file->patchUnflushed(f.position, bytes, 2)) patches_.push_back({f.position, number});
+    const uint32_t next = f.next;
+    f.next = freeFixups_;
+    freeFixups_ = k;
+    k = next;
+  }
+  r.firstFixup = r.lastFixup = 0;
   // Bounded, so that memory follows the number of names rather than the source's size.
   if (patches_.size() >= kMaxPendingPatches) applyPatches(help);
-  r.fixups.clear();
-  r.fixups.shrink_to_fit();
   r.resolved = true;
   r.number = number;
   taken_[number] = true;
@@ -199,6 +281,28 @@ void ReferenceTable::resolve(const std::string& name, uint16_t number, const std
 void ReferenceTable::applyPatches(Stream& help) {
   if (patches_.empty()) return;
   std::sort(patches_.begin(), patches_.end(), [](const Patch& a, const Patch& b) { return a.position < b.position; });
+  if (auto* file = dynamic_cast<FileStream*>(&help)) {
+    // Each run of nearby placeholders is read and written back as one
+    // piece, from its first to its last byte.
+    constexpr uint32_t kSpan = 65536;
+    std::vector<unsigned char> piece;
+    for (size_t i = 0; i < patches_.size() && file->ok();) {
+      const uint32_t start = patches_[i].position;
+      size_t j = i + 1;
+      while (j < patches_.size() && patches_[j].position + 2 - start <= kSpan) ++j;
+      piece.assign(patches_[j - 1].position + 2 - start, 0);
+      file->readAt(start, piece.data(), piece.size());
+      for (size_t k = i; k < j; ++k) {
+        const uint32_t at = patches_[k].position - start;
+        piece[at] = static_cast<unsigned char>(patches_[k].number);
+        piece[at + 1] = static_cast<unsigned char>(patches_[k].number >> 8);
+      }
+      file->writeAt(start, piece.data(), piece.size());
+      i = j;
+    }
+    patches_.clear();
+    return;
+  }
   int64_t back = help.position();
   // Read, patch and write back one block at a time.
   constexpr uint32_t kBlock = 65536;
@@ -231,14 +335,31 @@ void ReferenceTable::applyPatches(Stream& help) {
 std::vector<const Reference*> ReferenceTable::sorted() const {
   if (sorted_.size() == refs_.size()) return sorted_;
   // Sorted on the upper-case forms, made once: byte order of those is the
-  // order of compareNoCase, and no two names are equal in it.
-  std::vector<std::pair<std::string, const Reference*>> keyed;
+  // order of compareNoCase, and no two names are equal in it. Their first
+  // sixteen bytes, read as one big-endian number, order nearly every pair
+  // without a look at the names.
+  struct Keyed {
+    unsigned __int128 head;
+    uint32_t index;
+  };
+  std::vector<std::string> upper;
+  upper.reserve(refs_.size());
+  std::vector<Keyed> keyed;
   keyed.reserve(refs_.size());
-  for (const Reference& r : refs_) keyed.emplace_back(upperCase(r.name), &r);
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const Reference& r : refs_) {
+    upper.push_back(upperCase(r.name));
+    const std::string& u = upper.back();
+    unsigned __int128 head = 0;
+    for (size_t i = 0; i < 16; ++i) head = (head << 8) | (i < u.size() ? static_cast<unsigned char>(u[i]) : 0u);
+    keyed.push_back({head, static_cast<uint32_t>(upper.size() - 1)});
+  }
+  std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return upper[a.index] < upper[b.index];
+  });
   std::vector<const Reference*> out;
   out.reserve(keyed.size());
-  for (const auto& k : keyed) out.push_back(k.second);
+  for (const Keyed& k : keyed) out.push_back(&refs_[k.index]);
   sorted_ = out;
   return out;
 }
@@ -263,12 +384,19 @@ void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPat
   text += "\r\n\r\n";
   out.writeString(text);
 
+  // The lines go out in large pieces rather than one write each.
+  text.clear();
   for (const Reference* r : sorted()) {
     uint16_t reserved;
     if (r->resolved) {
-      std::string line = constantLine(r->name, r->number, tab);
-      if (reservedNumber(r->name, reserved)) line = "(*\r\n" + line + "*)\r\n";
-      out.writeString(line);
+      const bool commented = reservedNumber(r->name, reserved);
+      if (commented) text += "(*\r\n";
+      appendConstantLine(text, r->name, r->number, tab);
+      if (commented) text += "*)\r\n";
+      if (text.size() >= 65536) {
+        out.writeString(text);
+        text.clear();
+      }
     } else {
       uint32_t pos = static_cast<uint32_t>(r->sourcePosition);
       warningLines += std::string(msg::kUnresolvedTopicLine) + "\"" + r->name + "\" at " +
@@ -281,6 +409,7 @@ void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPat
       }
     }
   }
+  out.writeString(text);
   if (o.createInclude)
     out.writeString("\r\n\r\n\r\n");
   else

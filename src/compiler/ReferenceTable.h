@@ -19,6 +19,7 @@ struct LinkNode {
   int32_t sourcePosition = 0;  // across all source files read so far
   int file = -1;               // the file the link stands in (CompileState::files)
   int64_t filePosition = 0;    // and its position there
+  uint32_t hash = 0;           // of the name, set by ReferenceTable::prefetch
 };
 
 struct Reference {
@@ -28,7 +29,9 @@ struct Reference {
   int64_t filePosition = 0;
   bool resolved = false;
   uint16_t number = 0;
-  std::vector<uint32_t> fixups;  // help file positions of placeholders
+  // Help file positions of placeholders, a chain in the table's pool (from
+  // 1; 0 for none).
+  uint32_t firstFixup = 0, lastFixup = 0;
 };
 
 class ReferenceTable {
@@ -41,8 +44,12 @@ class ReferenceTable {
   Reference& get(const std::string& name, const std::vector<LinkNode>& currentLinks);
   const Reference* find(const std::string& name) const;
   // The number of a link's target for the help file position given, or a
-  // placeholder to patch there later.
-  uint16_t record(const std::string& name, const std::vector<LinkNode>& currentLinks, int64_t position);
+  // placeholder to patch there later. The link's hash is set by prefetch().
+  uint16_t record(const LinkNode& link, const std::vector<LinkNode>& currentLinks, int64_t position);
+  // Sets the hash of every link and starts loading the table slots they
+  // will look up, so that the lookups of a topic wait for memory together
+  // rather than one after the other.
+  void prefetch(std::vector<LinkNode>& links) const;
   // Defines the name; every placeholder waiting for it gets the number. A
   // second definition raises 108. The placeholders are patched in one sweep
   // by applyPatches, so that a large file is not rewritten piecemeal.
@@ -72,6 +79,8 @@ class ReferenceTable {
     uint32_t index = 0;  // into refs_, from 1; 0 for a free slot
   };
   size_t slotOf(const std::string& name, uint32_t hash) const;
+  Reference& get(const std::string& name, uint32_t hash, const std::vector<LinkNode>& currentLinks);
+  uint16_t recordIn(Reference& r, int64_t position);
   void grow();
   std::vector<Reference> refs_;
   std::vector<Slot> slots_;
@@ -80,6 +89,14 @@ class ReferenceTable {
     uint16_t number;
   };
   std::vector<Patch> patches_;
+  // Placeholders of all names in one pool, those of resolved names reused:
+  // no allocation per name linked before its topic.
+  struct Fixup {
+    uint32_t position;
+    uint32_t next;  // from 1; 0 at the end
+  };
+  std::vector<Fixup> fixups_;
+  uint32_t freeFixups_ = 0;
   std::vector<bool> taken_ = std::vector<bool>(65536, false);
   mutable std::vector<const Reference*> sorted_;  // names never go, so the count tells it is whole
 };

@@ -178,7 +178,8 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
       node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
       const size_t at = out.size();
       out.append(body, textSize);
-      for (size_t c = at; c < out.size(); ++c) out[c] = out[c] == ' ' ? '\xff' : out[c];
+      char* linkText = out.data() + at;
+      for (size_t c = 0; c < textSize; ++c) linkText[c] = linkText[c] == ' ' ? '\xff' : linkText[c];
       i = stop + 1;
       continue;
     }
@@ -276,9 +277,13 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
     return false;
   }
   TParagraph p;
+  if (!spareTexts_.empty()) {
+    p.text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+  }
   p.wrap = (*linePtr)[0] != ' ';
-  // A few lines of text without growing; the topic is stored and let go
-  // before the next one, so this is no lasting memory.
+  // A few lines of text without growing; the room comes back with the
+  // texts of the topic stored before, so this is no lasting memory.
   p.text.reserve(512);
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';

@@ -33,6 +33,8 @@ class TopicReader {
   // Reads the next paragraph into the topic; false when the topic ended.
   bool readParagraph(THelpTopic& topic, std::vector<LinkNode>& links);
   // Starts a new topic (its size and lines-after flag).
+  // Paragraph texts of stored topics, kept for the next ones.
+  std::vector<std::string>& spareTexts() { return spareTexts_; }
   void beginTopic() {
     topicSize_ = 0;
     gotLinesAfter_ = false;
@@ -48,6 +50,7 @@ class TopicReader {
   CompileState& state_;
   LineReader& reader_;
   std::string clean_;  // reused for every line
+  std::vector<std::string> spareTexts_;
   size_t topicSize_ = 0;
   bool gotLinesAfter_ = false;
 };

@@ -132,17 +132,9 @@ int FileStream::close() {
   return status_;
 }
 
-int64_t FileStream::position() const {
-  return filePos_ - static_cast<int64_t>(rend_ - rpos_) + static_cast<int64_t>(wlen_);
-}
-
-int64_t FileStream::size() const {
-  if (fd_ < 0) return 0;
-  if (cachedSize_ < 0) {
-    struct stat st;
-    cachedSize_ = ::fstat(fd_, &st) == 0 ? st.st_size : 0;
-  }
-  return std::max<int64_t>(cachedSize_, position());
+int64_t FileStream::fileSize() const {
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 ? st.st_size : 0;
 }
 
 void FileStream::dropReadBuffer() {
@@ -228,6 +220,44 @@ size_t FileStream::read(void* out, size_t n) {
     done += k;
   }
   return done;
+}
+
+size_t FileStream::readAt(int64_t pos, void* out, size_t n) {
+  if (fd_ < 0 || !ok()) return 0;
+  flush();
+  auto* dst = static_cast<unsigned char*>(out);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd_, dst + done, n - done, pos + static_cast<int64_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      setError(stAccessError);
+      break;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return done;
+}
+
+void FileStream::writeAt(int64_t pos, const void* in, size_t n) {
+  if (fd_ < 0 || !ok()) return;
+  if (patchUnflushed(pos, in, n)) return;
+  flush();
+  // What the read buffer holds of these bytes would be stale.
+  dropReadBuffer();
+  const auto* src = static_cast<const unsigned char*>(in);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::pwrite(fd_, src + done, n - done, pos + static_cast<int64_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      setError(stWriteError);
+      return;
+    }
+    done += static_cast<size_t>(w);
+  }
+  cachedSize_ = -1;
 }
 
 void FileStream::write(const void* in, size_t n) {

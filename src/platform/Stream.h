@@ -2,6 +2,7 @@
 // Byte streams with the error model of the help compiler: a stream keeps the
 // first failure as a status code and ignores further work once it has failed.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -105,8 +106,15 @@ class FileStream final : public Stream {
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
 
-  int64_t position() const override;
-  int64_t size() const override;
+  // Inline: the compiler's readers ask for them at every line.
+  int64_t position() const override {
+    return filePos_ - static_cast<int64_t>(rend_ - rpos_) + static_cast<int64_t>(wlen_);
+  }
+  int64_t size() const override {
+    if (fd_ < 0) return 0;
+    if (cachedSize_ < 0) cachedSize_ = fileSize();
+    return std::max<int64_t>(cachedSize_, position());
+  }
   void seek(int64_t pos) override;
   size_t read(void* buf, size_t n) override;
   void write(const void* buf, size_t n) override;
@@ -130,6 +138,11 @@ class FileStream final : public Stream {
     std::memcpy(buf_.data() + (pos - start), data, n);
     return true;
   }
+  // Reads or overwrites bytes at pos without moving the stream's position
+  // or dropping what it buffered for writing: a few scattered bytes cost no
+  // refill of the whole buffer.
+  size_t readAt(int64_t pos, void* buf, size_t n);
+  void writeAt(int64_t pos, const void* data, size_t n);
   // Flushes and makes the data durable on the disk; false on failure.
   bool sync();
   // Flushes and asks the system to start writing the data to the disk
@@ -140,6 +153,7 @@ class FileStream final : public Stream {
 
  private:
   int slowReadByte();
+  int64_t fileSize() const;
   bool fill();
   void dropReadBuffer();
 

@@ -69,6 +69,38 @@ TEST(Stream, FileBufferedSeeksWritesAndReads) {
   EXPECT_EQ(r.readByte(), 50);
 }
 
+// Positioned reads and writes see the bytes still buffered, leave the
+// stream's position alone and leave no stale bytes in its read buffer.
+TEST(Stream, FilePositionedReadsAndWrites) {
+  TempDir dir;
+  FileStream f("a.bin", FileStream::Create, 16);
+  for (int i = 0; i < 40; ++i) f.writeU8(static_cast<uint8_t>(i));
+  unsigned char two[2] = {0xAA, 0xBB};
+  f.writeAt(3, two, 2);   // gone to the file already
+  f.writeAt(38, two, 2);  // still in the buffer
+  EXPECT_EQ(f.position(), 40);
+  unsigned char got[4] = {};
+  EXPECT_EQ(f.readAt(37, got, 4), 3u);  // short at the end, pending bytes included
+  EXPECT_EQ(got[0], 37);
+  EXPECT_EQ(got[1], 0xAA);
+  EXPECT_EQ(got[2], 0xBB);
+  f.seek(0);
+  EXPECT_EQ(f.readByte(), 0);  // fills the read buffer
+  f.writeAt(1, two, 2);
+  EXPECT_EQ(f.position(), 1);
+  EXPECT_EQ(f.readByte(), 0xAA);
+  EXPECT_EQ(f.readByte(), 0xBB);
+  f.seek(3);
+  EXPECT_EQ(f.readByte(), 0xAA);
+  f.seek(40);
+  f.writeU8(99);
+  EXPECT_EQ(f.close(), 0);
+  std::string all = readText("a.bin");
+  ASSERT_EQ(all.size(), 41u);
+  EXPECT_EQ(static_cast<unsigned char>(all[38]), 0xAA);
+  EXPECT_EQ(static_cast<unsigned char>(all[40]), 99);
+}
+
 TEST(Paths, SeparatorsCaseAndMasks) {
   TempDir dir;
   writeText("Proj/Topic.IC", "x");
