@@ -66,13 +66,21 @@ inline size_t findFirstOf(const char* s, size_t from, size_t n, unsigned char a,
 namespace quillon {
 
 // Index of the first CR or LF in s[0, n) (n when there is none); marks is
-// set when a byte 1, 2 or 3 comes before it.
-inline size_t findLineEnd(const char* s, size_t n, bool& marks) {
+// set when a byte 1, 2 or 3 comes before it, escapes when a "\\" or "#"
+// does: the line reader then needs no second pass over the line for them.
+inline size_t findLineEnd(const char* s, size_t n, bool& marks, bool& escapes) {
   size_t i = 0;
 #ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), one = _mm_set1_epi8(1), two = _mm_set1_epi8(2);
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), one = _mm_set1_epi8(1), two = _mm_set1_epi8(2),
+                bs = _mm_set1_epi8('\\'), hash = _mm_set1_epi8('#'), low = _mm_set1_epi8('\r');
   for (; i + 16 <= n; i += 16) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i e = _mm_or_si128(_mm_cmpeq_epi8(w, bs), _mm_cmpeq_epi8(w, hash));
+    // Line ends and marks are all bytes up to CR: most runs of text hold
+    // none of them, nor an escape, and cost one test.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(w, low), w);
+    if (!_mm_movemask_epi8(_mm_or_si128(control, e))) continue;
+    const unsigned esc = static_cast<unsigned>(_mm_movemask_epi8(e));
     const unsigned ends =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
     // b - 1 <= 2 as unsigned bytes: b is 1, 2 or 3.
@@ -80,16 +88,20 @@ inline size_t findLineEnd(const char* s, size_t n, bool& marks) {
     const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, two), b)));
     if (ends) {
       const unsigned at = static_cast<unsigned>(std::countr_zero(ends));
-      if (m & ((1u << at) - 1)) marks = true;
+      const unsigned before = (1u << at) - 1;
+      if (m & before) marks = true;
+      if (esc & before) escapes = true;
       return i + at;
     }
     if (m) marks = true;
+    if (esc) escapes = true;
   }
 #endif
   for (; i < n; ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c == '\r' || c == '\n') return i;
     if (static_cast<unsigned char>(c - 1) < 3) marks = true;
+    if (c == '\\' || c == '#') escapes = true;
   }
   return n;
 }

@@ -94,6 +94,7 @@ bool LineReader::readPhysicalLine(std::string& line) {
   int64_t consumed = 0;
   size_t taken = 0;
   bool sawMarker = false;
+  bool sawEscape = false;
   for (;;) {
     if (taken >= kMaxLineLength) break;
     auto [data, avail] = s.readView();
@@ -102,7 +103,7 @@ bool LineReader::readPhysicalLine(std::string& line) {
     // A line ends at a CR (with or without an LF after it) or at an LF
     // alone, so that a source written with LF line ends reads as the same
     // source with CR LF.
-    size_t n = findLineEnd(reinterpret_cast<const char*>(data), want, sawMarker);
+    size_t n = findLineEnd(reinterpret_cast<const char*>(data), want, sawMarker, sawEscape);
 #if defined(__GNUC__)
     // Knowing a line is short, the compiler copies it with a string
     // instruction slow to start; without the bound it calls the library's copy.
@@ -135,6 +136,7 @@ bool LineReader::readPhysicalLine(std::string& line) {
       if (c < 1 || c > 3) clean += c;
     line.swap(clean);
   }
+  mayHoldEscapes_ = sawEscape;
   lineStart_ = start;
   if (!state_.fatal()) lastLineLength_ = consumed;
   return true;
@@ -161,7 +163,8 @@ const std::string& LineReader::getLine() {
       }
       ++state_.lines;
       static const std::string kOwnTag = "QLXN";
-      long n = skipTest(line, kOwnTag);
+      // Only a directive can be a skip directive: most lines need no call.
+      long n = !line.empty() && line[0] == '.' ? skipTest(line, kOwnTag) : -1;
       if (n >= 1) {
         // The hidden lines go through the whole reader, so that their
         // directives take effect and comment lines among them do not count.
@@ -174,7 +177,7 @@ const std::string& LineReader::getLine() {
         continue;
       }
       // Most lines hold neither a hard space nor a colour mark.
-      if (findFirstOf(line.data(), 0, line.size(), '\\', '#') < line.size()) {
+      if (mayHoldEscapes_) {
         applyHardSpaces(line);
         applyColourFilter(line);
       }

@@ -103,6 +103,8 @@ class LineReader {
   bool hasPushBack_ = false;
   int64_t lineStart_ = 0;
   int64_t lastLineLength_ = 0;
+  // The physical line last read holds a "\\" or "#".
+  bool mayHoldEscapes_ = false;
   IndexEntryList indexEntries_;
   bool indexLinesRead_ = false;
 };

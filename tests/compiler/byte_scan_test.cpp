@@ -36,21 +36,27 @@ TEST(ByteScan, LineEndAndMarksBeforeIt) {
   for (size_t n = 0; n <= 40; ++n) {
     for (size_t end = 0; end <= n; ++end) {
       for (size_t mark : {size_t{0}, end / 2, end, end + 1}) {
-        std::string s(n, 'a');
-        if (end < n) s[end] = end % 2 ? '\r' : '\n';
-        if (mark < n && mark != end) s[mark] = static_cast<char>(1 + mark % 3);
-        bool marks = false;
-        SCOPED_TRACE("n=" + std::to_string(n) + " end=" + std::to_string(end) + " mark=" + std::to_string(mark));
-        EXPECT_EQ(findLineEnd(s.data(), n, marks), end);
-        // Only a mark before the line end counts.
-        EXPECT_EQ(marks, mark < end);
+        for (size_t esc : {size_t{0}, end / 3, end, end + 1}) {
+          std::string s(n, 'a');
+          if (end < n) s[end] = end % 2 ? '\r' : '\n';
+          if (mark < n && mark != end) s[mark] = static_cast<char>(1 + mark % 3);
+          if (esc < n && esc != end && esc != mark) s[esc] = esc % 2 ? '#' : '\\';
+          bool marks = false, escapes = false;
+          SCOPED_TRACE("n=" + std::to_string(n) + " end=" + std::to_string(end) + " mark=" + std::to_string(mark) +
+                       " esc=" + std::to_string(esc));
+          EXPECT_EQ(findLineEnd(s.data(), n, marks, escapes), end);
+          // Only a mark or escape before the line end counts.
+          EXPECT_EQ(marks, mark < end);
+          EXPECT_EQ(escapes, esc < end && esc != mark);
+        }
       }
     }
   }
-  // Bytes 0 and 4 are no marks.
-  bool marks = false;
-  EXPECT_EQ(findLineEnd("\0\4\0\4\0\4\0\4\0\4\0\4\0\4\0\4\0\4\r", 19, marks), 18u);
+  // Bytes 0 and 4 are no marks, and neither they nor "$" or "[" are escapes.
+  bool marks = false, escapes = false;
+  EXPECT_EQ(findLineEnd("\0\4\0\4\0\4$[\0\4\0\4\0\4\0\4\0\4\r", 19, marks, escapes), 18u);
   EXPECT_FALSE(marks);
+  EXPECT_FALSE(escapes);
 }
 
 }  // namespace
