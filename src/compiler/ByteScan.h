@@ -107,3 +107,46 @@ inline size_t findLineEnd(const char* s, size_t n, bool& marks, bool& escapes) {
 }
 
 }  // namespace quillon
+
+namespace quillon {
+
+namespace detail {
+
+// Every byte of w that is a blank becomes 0xFF; the zero test is exact
+// (no borrow between bytes), so bytes next to a blank stay as they are.
+template <typename Word>
+inline Word hardenWord(Word w) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+  constexpr Word kLow7 = kOnes * 0x7F;
+  const Word x = w ^ (kOnes * 0x20);
+  const Word zero = ~(((x & kLow7) + kLow7) | x | kLow7);  // high bit of each blank
+  return w | ((zero >> 7) * 0xFF);
+}
+
+template <typename Word>
+inline void hardenAt(char* s, size_t at) {
+  Word w;
+  std::memcpy(&w, s + at, sizeof w);
+  w = hardenWord(w);
+  std::memcpy(s + at, &w, sizeof w);
+}
+
+}  // namespace detail
+
+// Turns the blanks of s[0, n) into hard spaces (0xFF) a word at a time;
+// link texts are short, so the last word may overlap the one before it.
+inline void hardenSpaces(char* s, size_t n) {
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) detail::hardenAt<uint64_t>(s, i);
+    if (i < n) detail::hardenAt<uint64_t>(s, n - 8);
+  } else if (n >= 4) {
+    detail::hardenAt<uint32_t>(s, 0);
+    detail::hardenAt<uint32_t>(s, n - 4);
+  } else {
+    for (size_t i = 0; i < n; ++i)
+      if (s[i] == ' ') s[i] = '\xff';
+  }
+}
+
+}  // namespace quillon

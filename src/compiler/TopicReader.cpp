@@ -178,8 +178,7 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
       node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
       const size_t at = out.size();
       out.append(body, textSize);
-      char* linkText = out.data() + at;
-      for (size_t c = 0; c < textSize; ++c) linkText[c] = linkText[c] == ' ' ? '\xff' : linkText[c];
+      hardenSpaces(out.data() + at, textSize);
       i = stop + 1;
       continue;
     }
@@ -219,7 +218,7 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
     node.file = reader_.currentFileIndex();
     node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
     node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
-    for (char& c : text) c = c == ' ' ? '\xff' : c;
+    hardenSpaces(text.data(), text.size());
     out += text;
     i = k + 1;
   }

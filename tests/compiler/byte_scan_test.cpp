@@ -59,5 +59,23 @@ TEST(ByteScan, LineEndAndMarksBeforeIt) {
   EXPECT_FALSE(escapes);
 }
 
+TEST(ByteScan, HardSpacesReplaceBlanksOnly) {
+  // Every length up to three words, with blanks at each place and the
+  // bytes on either side of a blank ("!" is one above it, 0x1F and 0xA0
+  // differ in one bit) left alone.
+  const std::string others = "!\x1f\xa0\xff" "a0";
+  for (size_t n = 0; n <= 24; ++n) {
+    for (size_t blank = 0; blank <= n; ++blank) {
+      std::string s;
+      for (size_t i = 0; i < n; ++i) s += i == blank || i == blank + 3 ? ' ' : others[i % others.size()];
+      std::string want = s;
+      for (char& c : want) c = c == ' ' ? '\xff' : c;
+      SCOPED_TRACE("n=" + std::to_string(n) + " blank=" + std::to_string(blank));
+      hardenSpaces(s.data(), s.size());
+      EXPECT_EQ(s, want);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillon::testing
