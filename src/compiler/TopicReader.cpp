@@ -116,6 +116,15 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
   size_t first = nextStop(0);
   out.append(src, first);
   if (first == n) return;  // nothing to scan
+  // The rest of the line gives at most one byte of text per byte: room for
+  // all of it at once, written through w; the text is cut to w at the end.
+  size_t w = out.size();
+  out.resize(w + (n - first));
+  char* const d = out.data();
+  const auto put = [&](const char* from, size_t count) {
+    std::memcpy(d + w, from, count);
+    w += count;
+  };
   auto isEscape = [&](size_t i) {
     return src[i] == '\\' && i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':');
   };
@@ -126,16 +135,16 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
   size_t i = first;
   while (i < n) {
     size_t j = nextStop(i);
-    out.append(src + i, j - i);
+    put(src + i, j - i);
     if (j == n) break;
     if (src[j] == '\\') {
       sawBackslash = true;
       if (isEscape(j)) {
-        out.push_back(src[j + 1]);
+        d[w++] = src[j + 1];
         i = j + 2;
         ++removed;
       } else {
-        out.push_back('\\');
+        d[w++] = '\\';
         i = j + 1;
       }
       continue;
@@ -146,7 +155,7 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
       if (state_.lines % 4 == 0) state_.showProgress();
     }
     if (j + 1 < n && src[j + 1] == '{') {
-      out.push_back('{');
+      d[w++] = '{';
       i = j + 2;
       continue;
     }
@@ -165,20 +174,21 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
       const char* textEnd = colon ? colon : src + stop;
       const char* nameStart = colon ? colon + 1 : body;
       if (nameStart == src + stop) {
+        out.resize(w);
         state_.raise(ecEmptyTopic);
         return;
       }
       const size_t textSize = static_cast<size_t>(textEnd - body);
       LinkNode& node = links.emplace_back();
       node.name.assign(nameStart, static_cast<size_t>(src + stop - nameStart));
-      node.offset = static_cast<uint16_t>(topicSize_ + out.size() + 1);
+      node.offset = static_cast<uint16_t>(topicSize_ + w + 1);
       node.length = static_cast<uint8_t>(textSize > 255 ? 255 : textSize);
       node.file = reader_.currentFileIndex();
       node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
       node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
-      const size_t at = out.size();
-      out.append(body, textSize);
-      hardenSpaces(out.data() + at, textSize);
+      const size_t at = w;
+      put(body, textSize);
+      hardenSpaces(d + at, textSize);
       i = stop + 1;
       continue;
     }
@@ -204,24 +214,27 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
     }
     if (k >= n) {
       links.pop_back();
+      out.resize(w);
       state_.raiseAt(ecUnterminatedLink, static_cast<int64_t>(start));
       return;
     }
     if (!separated) name = text;
     if (name.empty()) {
       links.pop_back();
+      out.resize(w);
       state_.raise(ecEmptyTopic);
       return;
     }
-    node.offset = static_cast<uint16_t>(topicSize_ + out.size() + 1);
+    node.offset = static_cast<uint16_t>(topicSize_ + w + 1);
     node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
     node.file = reader_.currentFileIndex();
     node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
     node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
     hardenSpaces(text.data(), text.size());
-    out += text;
+    put(text.data(), text.size());
     i = k + 1;
   }
+  out.resize(w);
 
   // "\." and "\\" lose their backslash; links after a removed backslash move with the text.
   if (sawBackslash && out.find('\\', base) != std::string::npos) {

@@ -63,7 +63,9 @@ TEST(ByteScan, HardSpacesReplaceBlanksOnly) {
   // Every length up to three words, with blanks at each place and the
   // bytes on either side of a blank ("!" is one above it, 0x1F and 0xA0
   // differ in one bit) left alone.
-  const std::string others = "!\x1f\xa0\xff" "a0";
+  const std::string others =
+      "!\x1f\xa0\xff"
+      "a0";
   for (size_t n = 0; n <= 24; ++n) {
     for (size_t blank = 0; blank <= n; ++blank) {
       std::string s;
