@@ -32,32 +32,6 @@ const VerbSpec kVerbs[] = {
     {"import-tp", ImportKind::turboPower, true, "import a TurboPower help file"},
 };
 
-// Arguments arrive as UTF-8, the header comments are CP437: characters
-// without a code become "?", bytes that are no UTF-8 pass unchanged.
-std::string toCp437(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
-    bool good = extra > 0 && i + static_cast<size_t>(extra) < utf8.size();
-    char32_t u = c & (0x3F >> extra);
-    for (int k = 1; good && k <= extra; ++k) {
-      unsigned char d = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-      if ((d & 0xC0) != 0x80) good = false;
-      u = (u << 6) | (d & 0x3F);
-    }
-    if (!good) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    int b = unicodeToCp437(u);
-    out += b < 0 ? '?' : static_cast<char>(b);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
 int usage(const VerbSpec& v, const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "quillon: %s\n", why.c_str());
   std::fprintf(stderr, "usage: quillon %s NAME FILE [--split-by-topics | --split-by-size]%s\n", v.verb,
@@ -96,7 +70,7 @@ int runVerb(const VerbSpec& v, const std::vector<std::string>& args) {
     if (line.upper.starts_with("INSERTOLDTOPIC")) options.insertOldNumbers = iniQuillonFlag(line);
   if (split >= 0) options.splitByTopic = split == 1;
   if (oldNumbers) options.insertOldNumbers = true;
-  options.sourceName = toCp437(file);
+  options.sourceName = utf8ToCp437(file);
 
   if (!fileExists(kProjectIniName)) return fail("project.ini cannot be opened");
   TProjectInfo info;

@@ -21,34 +21,7 @@ std::string oneLine(const std::string& cp437) {
   return s;
 }
 
-std::string fromPeople(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
-    if (c < 0x80 || extra == 0 || i + static_cast<size_t>(extra) >= utf8.size()) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    char32_t u = c & (0x3F >> extra);
-    bool good = true;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char d = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-      if ((d & 0xC0) != 0x80) good = false;
-      u = (u << 6) | (d & 0x3F);
-    }
-    if (!good) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    int b = unicodeToCp437(u);
-    out += b < 0 ? '?' : static_cast<char>(b);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
+std::string fromPeople(const std::string& utf8) { return utf8ToCp437(utf8); }
 
 void say(const std::string& cp437) { std::printf("%s\n", forPeople(cp437).c_str()); }
 

@@ -107,4 +107,28 @@ std::string cp437TextToUtf8(const std::string& text) {
   return out;
 }
 
+std::string utf8ToCp437(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
+    bool good = extra > 0 && i + static_cast<size_t>(extra) < utf8.size();
+    char32_t u = c & (0x3F >> extra);
+    for (int k = 1; good && k <= extra; ++k) {
+      unsigned char d = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+      if ((d & 0xC0) != 0x80) good = false;
+      u = (u << 6) | (d & 0x3F);
+    }
+    if (!good) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    int b = unicodeToCp437(u);
+    out += b < 0 ? '?' : static_cast<char>(b);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
 }  // namespace quillon

@@ -27,5 +27,8 @@ std::string cp437ToUtf8(const std::string& text);
 // Text for people: CR, LF and TAB kept, every other byte as in a cell.
 std::string cp437TextToUtf8(const std::string& text);
 void appendUtf8(std::string& out, char32_t u);
+// UTF-8 from people (arguments, typed names) as CP437: characters without
+// a code become "?", bytes that are no UTF-8 pass unchanged.
+std::string utf8ToCp437(const std::string& utf8);
 
 }  // namespace quillon
