@@ -68,34 +68,49 @@ namespace quillon {
 // Index of the first CR or LF in s[0, n) (n when there is none); marks is
 // set when a byte 1, 2 or 3 comes before it, escapes when a "\\" or "#"
 // does: the line reader then needs no second pass over the line for them.
-inline size_t findLineEnd(const char* s, size_t n, bool& marks, bool& escapes) {
+// Bytes up to s[readable) may be read (readable >= n): the end of a line
+// is then scanned sixteen bytes at once too, the bytes past n masked off.
+inline size_t findLineEnd(const char* s, size_t n, size_t readable, bool& marks, bool& escapes) {
   size_t i = 0;
 #ifdef __SSE2__
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), one = _mm_set1_epi8(1), two = _mm_set1_epi8(2),
                 bs = _mm_set1_epi8('\\'), hash = _mm_set1_epi8('#'), low = _mm_set1_epi8('\r');
-  for (; i + 16 <= n; i += 16) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+  // One block of sixteen bytes, those from `within` on not of the line;
+  // true when it ends the scan (at *at).
+  const auto block = [&](size_t from, unsigned within, size_t& at) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
     const __m128i e = _mm_or_si128(_mm_cmpeq_epi8(w, bs), _mm_cmpeq_epi8(w, hash));
     // Line ends and marks are all bytes up to CR: most runs of text hold
     // none of them, nor an escape, and cost one test.
     const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(w, low), w);
-    if (!_mm_movemask_epi8(_mm_or_si128(control, e))) continue;
-    const unsigned esc = static_cast<unsigned>(_mm_movemask_epi8(e));
+    if (!(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, e))) & within)) return false;
+    const unsigned esc = static_cast<unsigned>(_mm_movemask_epi8(e)) & within;
     const unsigned ends =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf)))) & within;
     // b - 1 <= 2 as unsigned bytes: b is 1, 2 or 3.
     const __m128i b = _mm_sub_epi8(w, one);
-    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, two), b)));
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, two), b))) & within;
     if (ends) {
-      const unsigned at = static_cast<unsigned>(std::countr_zero(ends));
-      const unsigned before = (1u << at) - 1;
+      const unsigned end = static_cast<unsigned>(std::countr_zero(ends));
+      const unsigned before = (1u << end) - 1;
       if (m & before) marks = true;
       if (esc & before) escapes = true;
-      return i + at;
+      at = from + end;
+      return true;
     }
     if (m) marks = true;
     if (esc) escapes = true;
+    return false;
+  };
+  size_t at = n;
+  for (; i + 16 <= n; i += 16)
+    if (block(i, 0xFFFFu, at)) return at;
+  if (i < n && i + 16 <= readable) {
+    // The rest of the line in one block, the bytes after it masked off.
+    block(i, (1u << (n - i)) - 1, at);
+    return at;
   }
+  if (i >= n) return n;
 #endif
   for (; i < n; ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -131,7 +146,32 @@ inline void hardenAt(char* s, size_t at) {
   std::memcpy(s + at, &w, sizeof w);
 }
 
+// Loads a word of from, turns its blanks into hard spaces and stores it:
+// the word is changed before it reaches memory, so that no load has to
+// wait for a store it overlaps.
+template <typename Word>
+inline void copyHardenedAt(char* to, const char* from, size_t at) {
+  Word w;
+  std::memcpy(&w, from + at, sizeof w);
+  w = hardenWord(w);
+  std::memcpy(to + at, &w, sizeof w);
+}
+
 }  // namespace detail
+
+// Copies from[0, n) to to with its blanks turned into hard spaces (0xFF).
+inline void copyHardened(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) detail::copyHardenedAt<uint64_t>(to, from, i);
+    if (i < n) detail::copyHardenedAt<uint64_t>(to, from, n - 8);
+  } else if (n >= 4) {
+    detail::copyHardenedAt<uint32_t>(to, from, 0);
+    detail::copyHardenedAt<uint32_t>(to, from, n - 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i] == ' ' ? '\xff' : from[i];
+  }
+}
 
 // Turns the blanks of s[0, n) into hard spaces (0xFF) a word at a time;
 // link texts are short, so the last word may overlap the one before it.

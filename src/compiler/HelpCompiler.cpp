@@ -116,7 +116,7 @@ class CompilePass {
   void readTopic(THelpFile& help);
   void skipEmptyLines() {
     for (;;) {
-      const std::string& line = reader_.getLine();
+      const std::string_view line = reader_.getLine();
       if (!line.empty()) {
         reader_.ungetLine(line);
         return;
@@ -177,7 +177,7 @@ class CompilePass {
 
 void CompilePass::readTopic(THelpFile& help) {
   skipEmptyLines();
-  std::string header = reader_.getLine();
+  std::string header(reader_.getLine());
   if (header == kEndOfText) return;  // the end of a file, not a topic
 
   struct Definition {

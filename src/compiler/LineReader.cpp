@@ -86,15 +86,35 @@ const std::string& LineReader::currentFile() const {
 
 Stream* LineReader::currentStream() const { return levels_.empty() ? nullptr : levels_.back().stream.get(); }
 
-bool LineReader::readPhysicalLine(std::string& line) {
+std::string_view LineReader::readPhysicalLine() {
   Level& lv = levels_.back();
   FileStream& s = *lv.stream;
-  line.clear();
-  int64_t start = s.position();
-  int64_t consumed = 0;
-  size_t taken = 0;
+  const int64_t start = s.position();
   bool sawMarker = false;
   bool sawEscape = false;
+  {
+    auto [data, avail] = s.readView();
+    const size_t want = std::min(avail, kMaxLineLength);
+    const char* text = reinterpret_cast<const char*>(data);
+    const size_t n = findLineEnd(text, want, avail, sawMarker, sawEscape);
+    // Most lines lie whole in the buffer, with the byte after their CR:
+    // they are handed out where they are.
+    if (!sawMarker && (n < want ? n + 1 < avail : want == kMaxLineLength)) {
+      size_t consumed = n;
+      if (n < want) consumed += data[n] == '\r' && data[n + 1] == '\n' ? 2 : 1;
+      s.consume(consumed);
+      mayHoldEscapes_ = sawEscape;
+      lineStart_ = start;
+      if (!state_.fatal()) lastLineLength_ = static_cast<int64_t>(consumed);
+      return std::string_view(text, n);
+    }
+    sawMarker = sawEscape = false;
+  }
+  // The line goes on in the next read of the buffer, or holds marks.
+  std::string& line = own_;
+  line.clear();
+  int64_t consumed = 0;
+  size_t taken = 0;
   for (;;) {
     if (taken >= kMaxLineLength) break;
     auto [data, avail] = s.readView();
@@ -103,12 +123,7 @@ bool LineReader::readPhysicalLine(std::string& line) {
     // A line ends at a CR (with or without an LF after it) or at an LF
     // alone, so that a source written with LF line ends reads as the same
     // source with CR LF.
-    size_t n = findLineEnd(reinterpret_cast<const char*>(data), want, sawMarker, sawEscape);
-#if defined(__GNUC__)
-    // Knowing a line is short, the compiler copies it with a string
-    // instruction slow to start; without the bound it calls the library's copy.
-    asm("" : "+r"(n));
-#endif
+    size_t n = findLineEnd(reinterpret_cast<const char*>(data), want, avail, sawMarker, sawEscape);
     const bool lineEnd = n < want;
     const bool cr = lineEnd && data[n] == '\r';
     line.append(reinterpret_cast<const char*>(data), n);
@@ -139,10 +154,10 @@ bool LineReader::readPhysicalLine(std::string& line) {
   mayHoldEscapes_ = sawEscape;
   lineStart_ = start;
   if (!state_.fatal()) lastLineLength_ = consumed;
-  return true;
+  return line;
 }
 
-const std::string& LineReader::getLine() {
+std::string_view LineReader::getLine() {
   for (;;) {
     if (state_.fatal() || levels_.empty()) return kEndOfText;
     FileStream* s = levels_.back().stream.get();
@@ -150,21 +165,20 @@ const std::string& LineReader::getLine() {
       state_.raise(s->status());
       return kEndOfText;
     }
-    std::string& line = current_;
+    std::string_view line;
     if (hasPushBack_) {
       hasPushBack_ = false;
-      line.swap(pushBack_);
+      line = pushBack_;
     } else {
       if (levels_.back().ended || s->atEnd()) return kEndOfText;
-      readPhysicalLine(line);
+      line = readPhysicalLine();
       if (!s->ok()) {
         state_.raise(s->status());
         return kEndOfText;
       }
       ++state_.lines;
-      static const std::string kOwnTag = "QLXN";
       // Only a directive can be a skip directive: most lines need no call.
-      long n = !line.empty() && line[0] == '.' ? skipTest(line, kOwnTag) : -1;
+      long n = !line.empty() && line[0] == '.' ? skipTest(line, "QLXN") : -1;
       if (n >= 1) {
         // The hidden lines go through the whole reader, so that their
         // directives take effect and comment lines among them do not count.
@@ -178,10 +192,12 @@ const std::string& LineReader::getLine() {
       }
       // Most lines hold neither a hard space nor a colour mark.
       if (mayHoldEscapes_) {
-        applyHardSpaces(line);
-        applyColourFilter(line);
+        if (line.data() != own_.data()) own_.assign(line);
+        applyHardSpaces(own_);
+        applyColourFilter(own_);
+        line = own_;
       }
-      if (!line.empty() && line[0] == '.') applyDirective(line);
+      if (!line.empty() && line[0] == '.') line = applyDirective(line);
     }
     if (state_.fatal()) return kEndOfText;
     if (!line.empty() && line[0] == ';' && s->ok()) continue;
@@ -189,7 +205,7 @@ const std::string& LineReader::getLine() {
   }
 }
 
-long LineReader::skipTest(const std::string& line, const std::string& tag) {
+long LineReader::skipTest(std::string_view line, std::string_view tag) {
   if (line.size() < 5 || line[0] != '.' || upCase(static_cast<unsigned char>(line[1])) != 'S') return -1;
   std::string up = upperCase(line);
   if (up.compare(0, 5, ".SKIP") != 0) return -1;
@@ -257,13 +273,14 @@ void LineReader::applyColourFilter(std::string& line) const {
   line.swap(out);
 }
 
-void LineReader::applyDirective(std::string& line) {
+std::string_view LineReader::applyDirective(std::string_view line) {
   Token dot = nextToken(line, 0);
   Token kw = nextToken(line, dot.end);
   std::string key = "." + upperCase(kw.text) + " ";
-  auto handled = [&]() { line = ";"; };
+  // A directive carried out leaves a comment line, which the reader drops.
+  auto handled = [&]() { return std::string_view(";"); };
 
-  if (key == ".TOPIC ") return;  // the topic reader starts the next topic with it
+  if (key == ".TOPIC ") return line;  // the topic reader starts the next topic with it
   if (key == ".POSTLINES ") {
     state_.options.linesAfter = numberAfterSeparator(line, kw.end);
     return handled();
@@ -281,7 +298,7 @@ void LineReader::applyDirective(std::string& line) {
     return handled();
   }
   if (key == ".INDEXTITEL ") {
-    state_.options.indexTitle = line.substr(kw.end);
+    state_.options.indexTitle = std::string(line.substr(kw.end));
     return handled();
   }
   if (key == ".NOINDEXTOPIC ") {
@@ -302,15 +319,13 @@ void LineReader::applyDirective(std::string& line) {
     return handled();
   }
   if (key == ".INCLUDE ") {
-    std::string name = kw.end + 1 <= line.size() ? line.substr(kw.end + 1) : std::string();
-    handled();
+    std::string name = kw.end + 1 <= line.size() ? std::string(line.substr(kw.end + 1)) : std::string();
     openInclude(name);
-    return;
+    return handled();
   }
   if (key == ".INDEX ") {
     addIndexEntry(line, kw.end);
-    if (!state_.fatal()) handled();
-    return;
+    return state_.fatal() ? line : handled();
   }
   if (key.starts_with(".HELPEND")) {
     Token num = nextToken(line, kw.end);
@@ -323,13 +338,13 @@ void LineReader::applyDirective(std::string& line) {
       state_.addOffset(9);
       if (!levels_.empty()) levels_.back().ended = true;
     }
-    line = kEndOfText;
-    return;
+    return kEndOfText;
   }
   for (const char* entry : kDirectiveTable) {
     if (key.starts_with(entry)) return handled();
   }
   state_.raise(ecKeywordExpected);
+  return line;
 }
 
 void LineReader::openInclude(const std::string& name) {
@@ -354,13 +369,13 @@ void LineReader::openInclude(const std::string& name) {
   lineStart_ = 0;
 }
 
-void LineReader::addIndexEntry(const std::string& line, size_t argStart) {
+void LineReader::addIndexEntry(std::string_view line, size_t argStart) {
   indexLinesRead_ = true;
   Token brace = nextToken(line, argStart);
   bool good = brace.text == "{";
   std::string rest;
   if (good) {
-    rest = line.substr(brace.start);
+    rest = std::string(line.substr(brace.start));
     size_t colon = rest.find(':'), close = rest.find('}');
     good = colon != std::string::npos && close != std::string::npos && close > colon;
   }

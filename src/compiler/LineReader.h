@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/CompileState.h"
@@ -49,14 +50,18 @@ class LineReader {
   // when it cannot be opened or is no regular file.
   bool openMain(const std::string& path);
 
-  // The next logical line; valid until the next call.
-  const std::string& getLine();
-  void ungetLine(const std::string& line) {
-    // The line just read moves back rather than being copied.
-    if (&line == &current_)
-      pushBack_.swap(current_);
-    else
-      pushBack_ = line;
+  // The next logical line; valid until the next call. Mostly a view into
+  // the source's read buffer: a line costs no copy.
+  std::string_view getLine();
+  // Gives the line just read back: the next getLine returns it again.
+  void ungetLine(std::string_view line) {
+    if (!own_.empty() && line.data() == own_.data()) {
+      // A line of the reader's own storage moves to the push-back slot:
+      // reading the next line will reuse that storage.
+      pushOwn_.swap(own_);
+      line = pushOwn_;
+    }
+    pushBack_ = line;
     hasPushBack_ = true;
   }
   bool hasPushBack() const { return hasPushBack_; }
@@ -79,7 +84,7 @@ class LineReader {
 
   // -1 when the line is not a skip directive for the reader with this tag,
   // else the number of following lines to hide.
-  static long skipTest(const std::string& line, const std::string& tag);
+  static long skipTest(std::string_view line, std::string_view tag);
 
  private:
   struct Level {
@@ -89,17 +94,20 @@ class LineReader {
     int fileIndex = -1;
   };
 
-  bool readPhysicalLine(std::string& line);
+  std::string_view readPhysicalLine();
   void applyHardSpaces(std::string& line) const;
   void applyColourFilter(std::string& line) const;
-  void applyDirective(std::string& line);
+  std::string_view applyDirective(std::string_view line);
   void openInclude(const std::string& name);
-  void addIndexEntry(const std::string& line, size_t argStart);
+  void addIndexEntry(std::string_view line, size_t argStart);
 
   CompileState& state_;
   std::vector<Level> levels_;
-  std::string current_;
-  std::string pushBack_;
+  // A line that had to be copied or changed (one across two reads of the
+  // buffer, one with marks, escapes or a directive) lives here.
+  std::string own_;
+  std::string_view pushBack_;
+  std::string pushOwn_;  // the storage of a pushed-back line of own_
   bool hasPushBack_ = false;
   int64_t lineStart_ = 0;
   int64_t lastLineLength_ = 0;

@@ -12,11 +12,11 @@ namespace quillon {
 
 namespace {
 
-bool endsTopic(const std::string& line) { return (!line.empty() && line[0] == '.') || line == kEndOfText; }
+bool endsTopic(std::string_view line) { return (!line.empty() && line[0] == '.') || line == kEndOfText; }
 
 }  // namespace
 
-bool TopicReader::isTopicHeader(const std::string& line) {
+bool TopicReader::isTopicHeader(std::string_view line) {
   if (line.empty() || line[0] != '.') return false;
   Token dot = nextToken(line, 0);
   Token kw = nextToken(line, dot.end);
@@ -97,7 +97,7 @@ std::vector<TopicDefinition> TopicReader::parseHeader(const std::string& first) 
     pos = t.end;
     if (nextToken(line, pos).text.empty()) {
       // A trailing "," continues the list on the next logical line.
-      line = reader_.getLine();
+      line = std::string(reader_.getLine());
       if (line == kEndOfText || state_.fatal()) {
         if (!state_.fatal()) state_.raise(ecEmptyTopic);
         return defs;
@@ -107,7 +107,7 @@ std::vector<TopicDefinition> TopicReader::parseHeader(const std::string& first) 
   }
 }
 
-void TopicReader::appendLine(const std::string& line, std::string& out, std::vector<LinkNode>& links) {
+void TopicReader::appendLine(std::string_view line, std::string& out, std::vector<LinkNode>& links) {
   const size_t base = out.size();  // what the paragraph holds before this line
   const char* src = line.data();
   const size_t n = line.size();
@@ -203,9 +203,8 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
       node.file = reader_.currentFileIndex();
       node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
       node.sourcePosition = static_cast<int32_t>(state_.accumulatedSize + node.filePosition);
-      const size_t at = w;
-      put(body, textSize);
-      hardenSpaces(d + at, textSize);
+      copyHardened(d + w, body, textSize);
+      w += textSize;
       i = stop + 1;
       continue;
     }
@@ -284,15 +283,15 @@ void TopicReader::appendLine(const std::string& line, std::string& out, std::vec
 
 bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links) {
   size_t empties = 0;
-  // The reader's own line, valid until it reads the next one: no copy.
-  const std::string* linePtr;
+  // The reader's line, valid until it reads the next one: no copy.
+  std::string_view line;
   for (;;) {
-    linePtr = &reader_.getLine();
-    if (!linePtr->empty()) break;
+    line = reader_.getLine();
+    if (!line.empty()) break;
     ++empties;
   }
-  if (endsTopic(*linePtr)) {
-    reader_.ungetLine(*linePtr);
+  if (endsTopic(line)) {
+    reader_.ungetLine(line);
     uint16_t n = state_.options.linesAfter;
     if (n > 0 && !gotLinesAfter_ && !state_.fatal()) {
       gotLinesAfter_ = true;
@@ -310,22 +309,21 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
     p.text = std::move(spareTexts_.back());
     spareTexts_.pop_back();
   }
-  p.wrap = (*linePtr)[0] != ' ';
+  p.wrap = line[0] != ' ';
   // A few lines of text without growing; the room comes back with the
   // texts of the topic stored before, so this is no lasting memory.
   p.text.reserve(512);
   p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
   for (;;) {
-    appendLine(*linePtr, p.text, links);
+    appendLine(line, p.text, links);
     if (state_.fatal()) return false;
     if (p.text.size() >= kMaxParagraphSize) {
       state_.raise(ecPageTooLarge);
       return false;
     }
     p.text.push_back(separator);
-    linePtr = &reader_.getLine();
-    const std::string& line = *linePtr;
+    line = reader_.getLine();
     if (line.empty() || endsTopic(line) || (p.wrap && line[0] == ' ') || (!p.wrap && line[0] != ' ')) {
       reader_.ungetLine(line);
       break;

@@ -25,7 +25,7 @@ class TopicReader {
   TopicReader(CompileState& state, LineReader& reader) : state_(state), reader_(reader) {}
 
   // True when the line is a ".TOPIC" header.
-  static bool isTopicHeader(const std::string& line);
+  static bool isTopicHeader(std::string_view line);
   // The definitions of a header line (continued on following lines after a
   // trailing ","); raises 110, 113 or 114 on malformed ones.
   std::vector<TopicDefinition> parseHeader(const std::string& line);
@@ -42,7 +42,7 @@ class TopicReader {
 
   // One paragraph line appended to the paragraph's text: links scanned and
   // recorded, escapes replaced.
-  void appendLine(const std::string& line, std::string& text, std::vector<LinkNode>& links);
+  void appendLine(std::string_view line, std::string& text, std::vector<LinkNode>& links);
 
  private:
   bool parseDefinition(const std::string& line, size_t& pos, TopicDefinition& def);

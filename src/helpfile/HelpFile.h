@@ -98,6 +98,9 @@ class THelpTopic {
   std::string wrapLine(const TParagraph& p, size_t& offset) const;
 
   void resetLineCache() { lastLine_ = kNoLine; }
+  // Without compression: the object built straight in the stream's buffer
+  // when it has the room; false (nothing written) when not.
+  bool storeInPlace(Stream& s, HelpWriteOptions& options, const CrossRefHandler& handler) const;
 
   static constexpr int kNoLine = 32767;
   std::vector<TParagraph> paragraphs_;

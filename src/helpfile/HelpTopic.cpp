@@ -126,6 +126,43 @@ std::unique_ptr<THelpTopic> makeMessageTopic(const std::string& text) {
 
 // ------------------------------------------------------------ store
 
+bool THelpTopic::storeInPlace(Stream& s, HelpWriteOptions& options, const CrossRefHandler& handler) const {
+  size_t size = 2 + 2 + crossRefs_.size() * 5;
+  for (const auto& p : paragraphs_) {
+    // Stored text that begins with 2 or 3 would read back as compressed.
+    if (!p.text.empty() && (p.text[0] == helpcomp::kMethodNewTable || p.text[0] == helpcomp::kMethodSameTable))
+      return false;
+    size += 3 + p.text.size();
+  }
+  const int64_t base = s.position();
+  unsigned char* const room = s.writeRoom(size);
+  if (!room) return false;
+  unsigned char* d = room;
+  const auto put16 = [&d](size_t v) {
+    d[0] = static_cast<unsigned char>(v);
+    d[1] = static_cast<unsigned char>(v >> 8);
+    d += 2;
+  };
+  put16(paragraphs_.size());
+  for (const auto& p : paragraphs_) {
+    put16(p.text.size());
+    *d++ = p.wrap ? 1 : 0;
+    std::memcpy(d, p.text.data(), p.text.size());
+    d += p.text.size();
+    options.uncompressedSize += static_cast<uint32_t>(p.text.size());
+    options.writtenSize += static_cast<uint32_t>(p.text.size());
+  }
+  put16(crossRefs_.size());
+  for (const auto& r : crossRefs_) {
+    const int64_t at = base + (d - room);
+    put16(handler ? handler(r.ref, at) : r.ref);
+    put16(r.offset);
+    *d++ = static_cast<unsigned char>(r.length);
+  }
+  s.commitWrite(size);
+  return true;
+}
+
 void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandler& handler) const {
   using namespace helpcomp;
   // Counts and sizes are 16-bit fields: a topic beyond them cannot be written.
@@ -139,6 +176,8 @@ void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandl
       return;
     }
   }
+
+  if (!options.compress && storeInPlace(s, options, handler)) return;
 
   // Reused between topics so that storing does not allocate per paragraph.
   thread_local std::string out;

@@ -260,6 +260,16 @@ void FileStream::writeAt(int64_t pos, const void* in, size_t n) {
   cachedSize_ = -1;
 }
 
+unsigned char* FileStream::writeRoom(size_t n) {
+  if (fd_ < 0 || !ok() || n > buf_.size()) return nullptr;
+  dropReadBuffer();
+  if (buf_.size() - wlen_ < n) {
+    flush();
+    if (!ok()) return nullptr;
+  }
+  return buf_.data() + wlen_;
+}
+
 void FileStream::write(const void* in, size_t n) {
   if (fd_ < 0 || !ok()) return;
   dropReadBuffer();

@@ -42,6 +42,12 @@ class Stream {
   virtual size_t read(void* buf, size_t n) = 0;
   virtual void write(const void* buf, size_t n) = 0;
   virtual void flush() {}
+  // Room for n bytes at the current position straight in the stream's own
+  // buffer, or null when it has none that large; commitWrite(n) then
+  // counts them as written. Spares a writer that builds a record in pieces
+  // a copy of it.
+  virtual unsigned char* writeRoom(size_t) { return nullptr; }
+  virtual void commitWrite(size_t) {}
   // One byte, or -1 at the end of the data.
   virtual int readByte() {
     unsigned char c;
@@ -119,6 +125,8 @@ class FileStream final : public Stream {
   size_t read(void* buf, size_t n) override;
   void write(const void* buf, size_t n) override;
   void flush() override;
+  unsigned char* writeRoom(size_t n) override;
+  void commitWrite(size_t n) override { wlen_ += n; }
   int readByte() override {
     if (rpos_ < rend_) return buf_[rpos_++];
     return slowReadByte();

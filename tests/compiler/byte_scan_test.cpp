@@ -41,20 +41,24 @@ TEST(ByteScan, LineEndAndMarksBeforeIt) {
           if (end < n) s[end] = end % 2 ? '\r' : '\n';
           if (mark < n && mark != end) s[mark] = static_cast<char>(1 + mark % 3);
           if (esc < n && esc != end && esc != mark) s[esc] = esc % 2 ? '#' : '\\';
-          bool marks = false, escapes = false;
-          SCOPED_TRACE("n=" + std::to_string(n) + " end=" + std::to_string(end) + " mark=" + std::to_string(mark) +
-                       " esc=" + std::to_string(esc));
-          EXPECT_EQ(findLineEnd(s.data(), n, marks, escapes), end);
-          // Only a mark or escape before the line end counts.
-          EXPECT_EQ(marks, mark < end);
-          EXPECT_EQ(escapes, esc < end && esc != mark);
+          // Readable bytes past n (a line end, a mark, an escape) are none of the line's.
+          s += "\r\x01\\#\n" + std::string(15, 'b');
+          for (size_t readable : {n, n + 20}) {
+            bool marks = false, escapes = false;
+            SCOPED_TRACE("n=" + std::to_string(n) + " end=" + std::to_string(end) + " mark=" + std::to_string(mark) +
+                         " esc=" + std::to_string(esc) + " readable=" + std::to_string(readable));
+            EXPECT_EQ(findLineEnd(s.data(), n, readable, marks, escapes), end);
+            // Only a mark or escape before the line end counts.
+            EXPECT_EQ(marks, mark < end);
+            EXPECT_EQ(escapes, esc < end && esc != mark);
+          }
         }
       }
     }
   }
   // Bytes 0 and 4 are no marks, and neither they nor "$" or "[" are escapes.
   bool marks = false, escapes = false;
-  EXPECT_EQ(findLineEnd("\0\4\0\4\0\4$[\0\4\0\4\0\4\0\4\0\4\r", 19, marks, escapes), 18u);
+  EXPECT_EQ(findLineEnd("\0\4\0\4\0\4$[\0\4\0\4\0\4\0\4\0\4\r", 19, 19, marks, escapes), 18u);
   EXPECT_FALSE(marks);
   EXPECT_FALSE(escapes);
 }
@@ -73,6 +77,9 @@ TEST(ByteScan, HardSpacesReplaceBlanksOnly) {
       std::string want = s;
       for (char& c : want) c = c == ' ' ? '\xff' : c;
       SCOPED_TRACE("n=" + std::to_string(n) + " blank=" + std::to_string(blank));
+      std::string copy(s.size(), '?');
+      copyHardened(copy.data(), s.data(), s.size());
+      EXPECT_EQ(copy, want);
       hardenSpaces(s.data(), s.size());
       EXPECT_EQ(s, want);
     }

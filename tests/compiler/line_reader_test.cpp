@@ -16,7 +16,7 @@ class LineReaderTest : public ::testing::Test {
     EXPECT_TRUE(reader.openMain("main.txt"));
     std::vector<std::string> lines;
     for (int guard = 0; guard < 10000; ++guard) {
-      std::string l = reader.getLine();
+      std::string l(reader.getLine());
       if (l == kEndOfText) break;
       lines.push_back(l);
     }
@@ -37,6 +37,27 @@ TEST_F(LineReaderTest, SplitsLongLinesAndAcceptsAllLineEnds) {
   // CR LF, a lone CR and a lone LF all end a line; LF CR is two line ends.
   EXPECT_EQ(lines, (std::vector<std::string>{std::string(253, 'x'), std::string(47, 'x'), "a", "b", "c",
                                              std::string(253, 'x'), std::string(47, 'x'), "d", "", "e", "", "f"}));
+}
+
+TEST_F(LineReaderTest, LinesAcrossReadsOfTheBufferAreWhole) {
+  // Lines of every length up to a cut line, with all three line ends, so
+  // that line ends, a CR LF pair and cut lines fall on every side of the
+  // ends of the source's reads.
+  const char* const ends[] = {"\r\n", "\r", "\n"};
+  std::string text;
+  std::vector<std::string> want;
+  for (size_t k = 0; text.size() < 3 * kStreamBuffer; ++k) {
+    const size_t len = (k * 37) % 300;
+    std::string line(len, static_cast<char>('a' + k % 26));
+    if (len > 20) line.replace(10, 6, "{x:y} ");  // links and blanks are plain text to the reader
+    text += line + ends[k % 3];
+    // A long line is cut into pieces; one that fills its last piece
+    // exactly leaves its line end as an empty line.
+    size_t at = 0;
+    for (; at + kMaxLineLength <= line.size(); at += kMaxLineLength) want.push_back(line.substr(at, kMaxLineLength));
+    want.push_back(line.substr(at));
+  }
+  EXPECT_EQ(read(text), want);
 }
 
 TEST_F(LineReaderTest, RemovesMarkerCharactersAndDropsComments) {
