@@ -164,7 +164,7 @@ class CompilePass {
   ReferenceTable refs_;
   TopicNumbering numbering_;
   THelpTopic topic_;             // the topic being read, reused
-  std::vector<LinkNode> links_;  // of the topic being read
+  TopicLinks links_;  // of the topic being read
   std::vector<UnresolvedReference> unresolved_;
   std::string warningLines_;
   PendingOutput help_, constants_, header_, warnings_, indexPage_;
@@ -212,7 +212,7 @@ void CompilePass::readTopic(THelpFile& help) {
 
   THelpTopic& topic = topic_;
   topic.clear(topics_.spareTexts());
-  std::vector<LinkNode>& links = links_;
+  TopicLinks& links = links_;
   links.clear();
   topics_.beginTopic();
   while (!state_.fatal() && topics_.readParagraph(topic, links)) {}

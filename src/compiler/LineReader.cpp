@@ -157,7 +157,7 @@ std::string_view LineReader::readPhysicalLine() {
   return line;
 }
 
-std::string_view LineReader::getLine() {
+std::string_view LineReader::nextLine() {
   for (;;) {
     if (state_.fatal() || levels_.empty()) return kEndOfText;
     FileStream* s = levels_.back().stream.get();

@@ -5,6 +5,7 @@
 // "\ " into hard spaces, filters colour marks, carries out the compiler's
 // directives and drops comment lines.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/ByteScan.h"
 #include "compiler/CompileState.h"
 #include "platform/Stream.h"
 
@@ -52,7 +54,36 @@ class LineReader {
 
   // The next logical line; valid until the next call. Mostly a view into
   // the source's read buffer: a line costs no copy.
-  std::string_view getLine();
+  std::string_view getLine() {
+    // Most lines: whole in the buffer, no directive, comment, escape or
+    // mark, nothing pushed back. Everything else takes the full way.
+    if (!hasPushBack_ && !state_.fatal() && !levels_.empty()) {
+      Level& lv = levels_.back();
+      FileStream& s = *lv.stream;
+      if (!lv.ended && s.ok()) {
+        const auto [data, avail] = s.bufferedView();
+        const char* const text = reinterpret_cast<const char*>(data);
+        const size_t want = std::min(avail, kMaxLineLength);
+        bool marks = false, escapes = false;
+        const size_t n = avail > 0 ? findLineEnd(text, want, avail, marks, escapes) : 0;
+        if (avail > 0 && !marks && !escapes && (n < want ? n + 1 < avail : want == kMaxLineLength) &&
+            text[0] != '.' && text[0] != ';') {
+          const int64_t start = s.position();
+          if (start < s.size()) {
+            size_t consumed = n;
+            if (n < want) consumed += text[n] == '\r' && text[n + 1] == '\n' ? 2 : 1;
+            s.consume(consumed);
+            mayHoldEscapes_ = false;
+            lineStart_ = start;
+            lastLineLength_ = static_cast<int64_t>(consumed);
+            ++state_.lines;
+            return std::string_view(text, n);
+          }
+        }
+      }
+    }
+    return nextLine();
+  }
   // Gives the line just read back: the next getLine returns it again.
   void ungetLine(std::string_view line) {
     if (!own_.empty() && line.data() == own_.data()) {
@@ -94,6 +125,7 @@ class LineReader {
     int fileIndex = -1;
   };
 
+  std::string_view nextLine();
   std::string_view readPhysicalLine();
   void applyHardSpaces(std::string& line) const;
   void applyColourFilter(std::string& line) const;

@@ -76,7 +76,7 @@ bool plainAsciiUpperCase() {
 }
 
 // A hash of the name's upper-case form, eight bytes to a step.
-uint32_t noCaseHash(const std::string& s) {
+uint32_t noCaseHash(std::string_view s) {
   static const unsigned char* up = upCaseTable();
   static const bool plain = plainAsciiUpperCase();
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
@@ -136,7 +136,7 @@ uint32_t noCaseHash(const std::string& s) {
 }
 
 // equalNoCase, inline for the probe loop; names mostly match exactly.
-inline bool sameNameNoCase(const std::string& a, const std::string& b) {
+inline bool sameNameNoCase(const std::string& a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   size_t i = 0;
@@ -154,7 +154,7 @@ inline bool sameNameNoCase(const std::string& a, const std::string& b) {
 
 // a == b without a library call: a new name is looked for among the
 // topic's links, mostly of the same length.
-inline bool sameBytes(const std::string& a, const std::string& b) {
+inline bool sameBytes(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   size_t i = 0;
@@ -171,7 +171,7 @@ inline bool sameBytes(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-size_t ReferenceTable::slotOf(const std::string& name, uint32_t hash) const {
+size_t ReferenceTable::slotOf(std::string_view name, uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
@@ -192,18 +192,18 @@ void ReferenceTable::grow() {
   }
 }
 
-Reference& ReferenceTable::get(const std::string& name, const std::vector<LinkNode>& links) {
+Reference& ReferenceTable::get(std::string_view name, const TopicLinks& links) {
   return get(name, noCaseHash(name), links);
 }
 
-Reference& ReferenceTable::get(const std::string& name, uint32_t hash, const std::vector<LinkNode>& links) {
+Reference& ReferenceTable::get(std::string_view name, uint32_t hash, const TopicLinks& links) {
   if ((refs_.size() + 1) * 2 > slots_.size()) grow();
   const size_t at = slotOf(name, hash);
   if (slots_[at].index != 0) return refs_[slots_[at].index - 1];
   Reference r;
-  r.name = name;
+  r.name = std::string(name);
   for (const LinkNode& n : links) {
-    if (sameBytes(n.name, name)) {
+    if (sameBytes(links.name(n), name)) {
       r.sourcePosition = n.sourcePosition;
       r.file = n.file;
       r.filePosition = n.filePosition;
@@ -221,15 +221,15 @@ const Reference* ReferenceTable::find(const std::string& name) const {
   return s.index == 0 ? nullptr : &refs_[s.index - 1];
 }
 
-void ReferenceTable::prefetch(std::vector<LinkNode>& links) const {
-  for (LinkNode& n : links) n.hash = noCaseHash(n.name);
+void ReferenceTable::prefetch(TopicLinks& links) const {
+  for (LinkNode& n : links) n.hash = noCaseHash(links.name(n));
   if (slots_.empty()) return;
   const size_t mask = slots_.size() - 1;
   for (const LinkNode& n : links) __builtin_prefetch(&slots_[n.hash & mask]);
 }
 
-uint16_t ReferenceTable::record(const LinkNode& link, const std::vector<LinkNode>& links, int64_t position) {
-  return recordIn(get(link.name, link.hash, links), position);
+uint16_t ReferenceTable::record(const LinkNode& link, const TopicLinks& links, int64_t position) {
+  return recordIn(get(links.name(link), link.hash, links), position);
 }
 
 uint16_t ReferenceTable::recordIn(Reference& r, int64_t position) {
@@ -250,7 +250,7 @@ uint16_t ReferenceTable::recordIn(Reference& r, int64_t position) {
   return kUndefinedRef;
 }
 
-void ReferenceTable::resolve(const std::string& name, uint16_t number, const std::vector<LinkNode>& links,
+void ReferenceTable::resolve(const std::string& name, uint16_t number, const TopicLinks& links,
                              Stream& help) {
   Reference& r = get(name, links);
   if (r.resolved) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/CompileState.h"
@@ -13,13 +14,53 @@ namespace quillon {
 
 // One link of the topic being read.
 struct LinkNode {
-  std::string name;     // target name as written
+  uint32_t nameAt = 0;  // its target name as written: in TopicLinks::names
+  uint32_t nameSize = 0;
   uint16_t offset = 0;  // in the topic's text, from 1
   uint8_t length = 0;
   int32_t sourcePosition = 0;  // across all source files read so far
   int file = -1;               // the file the link stands in (CompileState::files)
   int64_t filePosition = 0;    // and its position there
   uint32_t hash = 0;           // of the name, set by ReferenceTable::prefetch
+};
+
+// The links of the topic being read, their names side by side in one
+// string: a link costs no string of its own.
+class TopicLinks {
+ public:
+  size_t size() const { return nodes_.size(); }
+  bool empty() const { return nodes_.empty(); }
+  LinkNode& operator[](size_t i) { return nodes_[i]; }
+  const LinkNode& operator[](size_t i) const { return nodes_[i]; }
+  LinkNode& emplace_back() {
+    LinkNode& node = nodes_.emplace_back();
+    node.nameAt = static_cast<uint32_t>(names_.size());
+    return node;
+  }
+  void pop_back() {
+    names_.resize(nodes_.back().nameAt);
+    nodes_.pop_back();
+  }
+  void clear() {
+    nodes_.clear();
+    names_.clear();
+  }
+  auto begin() { return nodes_.begin(); }
+  auto end() { return nodes_.end(); }
+  auto begin() const { return nodes_.begin(); }
+  auto end() const { return nodes_.end(); }
+
+  // The name of the link last added (set once).
+  void setName(LinkNode& node, std::string_view name) {
+    node.nameAt = static_cast<uint32_t>(names_.size());
+    node.nameSize = static_cast<uint32_t>(name.size());
+    names_.append(name);
+  }
+  std::string_view name(const LinkNode& node) const { return {names_.data() + node.nameAt, node.nameSize}; }
+
+ private:
+  std::vector<LinkNode> nodes_;
+  std::string names_;
 };
 
 struct Reference {
@@ -41,19 +82,19 @@ class ReferenceTable {
   // Finds the name or enters it unresolved; the source position comes from
   // the first link of the current topic with exactly this name. The
   // reference stays valid until the next name is entered.
-  Reference& get(const std::string& name, const std::vector<LinkNode>& currentLinks);
+  Reference& get(std::string_view name, const TopicLinks& currentLinks);
   const Reference* find(const std::string& name) const;
   // The number of a link's target for the help file position given, or a
   // placeholder to patch there later. The link's hash is set by prefetch().
-  uint16_t record(const LinkNode& link, const std::vector<LinkNode>& currentLinks, int64_t position);
+  uint16_t record(const LinkNode& link, const TopicLinks& currentLinks, int64_t position);
   // Sets the hash of every link and starts loading the table slots they
   // will look up, so that the lookups of a topic wait for memory together
   // rather than one after the other.
-  void prefetch(std::vector<LinkNode>& links) const;
+  void prefetch(TopicLinks& links) const;
   // Defines the name; every placeholder waiting for it gets the number. A
   // second definition raises 108. The placeholders are patched in one sweep
   // by applyPatches, so that a large file is not rewritten piecemeal.
-  void resolve(const std::string& name, uint16_t number, const std::vector<LinkNode>& currentLinks, Stream& help);
+  void resolve(const std::string& name, uint16_t number, const TopicLinks& currentLinks, Stream& help);
   // Writes the numbers of resolved forward links into the help file.
   void applyPatches(Stream& help);
   // True when an earlier header defined the number.
@@ -78,8 +119,8 @@ class ReferenceTable {
     uint32_t hash = 0;
     uint32_t index = 0;  // into refs_, from 1; 0 for a free slot
   };
-  size_t slotOf(const std::string& name, uint32_t hash) const;
-  Reference& get(const std::string& name, uint32_t hash, const std::vector<LinkNode>& currentLinks);
+  size_t slotOf(std::string_view name, uint32_t hash) const;
+  Reference& get(std::string_view name, uint32_t hash, const TopicLinks& currentLinks);
   uint16_t recordIn(Reference& r, int64_t position);
   void grow();
   std::vector<Reference> refs_;

@@ -1,5 +1,6 @@
 #include "compiler/TopicReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -107,20 +108,15 @@ std::vector<TopicDefinition> TopicReader::parseHeader(const std::string& first) 
   }
 }
 
-void TopicReader::appendLine(std::string_view line, std::string& out, std::vector<LinkNode>& links) {
-  const size_t base = out.size();  // what the paragraph holds before this line
+void TopicReader::appendLine(std::string_view line, size_t& used, TopicLinks& links) {
+  const size_t base = used;  // what the paragraph holds before this line
   const char* src = line.data();
   const size_t n = line.size();
+  // A line gives at most one byte of text per byte.
+  char* const d = paragraphRoom(base, n + 1);
+  size_t w = base;
   // Links and escapes start at "{" and "\\".
   const auto nextStop = [&](size_t from) { return findFirstOf(src, from, n, '{', '\\'); };
-  size_t first = nextStop(0);
-  out.append(src, first);
-  if (first == n) return;  // nothing to scan
-  // The rest of the line gives at most one byte of text per byte: room for
-  // all of it at once, written through w; the text is cut to w at the end.
-  size_t w = out.size();
-  out.resize(w + (n - first));
-  char* const d = out.data();
   const auto put = [&](const char* from, size_t count) {
     char* const to = d + w;
     w += count;
@@ -149,7 +145,7 @@ void TopicReader::appendLine(std::string_view line, std::string& out, std::vecto
   size_t removed = 0;
   bool progressShown = false;
   bool sawBackslash = false;  // only then can the text hold one
-  size_t i = first;
+  size_t i = 0;
   while (i < n) {
     size_t j = nextStop(i);
     put(src + i, j - i);
@@ -191,13 +187,13 @@ void TopicReader::appendLine(std::string_view line, std::string& out, std::vecto
       const char* textEnd = colon ? colon : src + stop;
       const char* nameStart = colon ? colon + 1 : body;
       if (nameStart == src + stop) {
-        out.resize(w);
+        used = w;
         state_.raise(ecEmptyTopic);
         return;
       }
       const size_t textSize = static_cast<size_t>(textEnd - body);
       LinkNode& node = links.emplace_back();
-      node.name.assign(nameStart, static_cast<size_t>(src + stop - nameStart));
+      links.setName(node, std::string_view(nameStart, static_cast<size_t>(src + stop - nameStart)));
       node.offset = static_cast<uint16_t>(topicSize_ + w + 1);
       node.length = static_cast<uint8_t>(textSize > 255 ? 255 : textSize);
       node.file = reader_.currentFileIndex();
@@ -210,8 +206,7 @@ void TopicReader::appendLine(std::string_view line, std::string& out, std::vecto
     }
     sawBackslash = true;
     LinkNode& node = links.emplace_back();
-    std::string text;
-    std::string& name = node.name;
+    std::string text, name;
     std::string* part = &text;
     bool separated = false;
     size_t k = k0;
@@ -230,17 +225,18 @@ void TopicReader::appendLine(std::string_view line, std::string& out, std::vecto
     }
     if (k >= n) {
       links.pop_back();
-      out.resize(w);
+      used = w;
       state_.raiseAt(ecUnterminatedLink, static_cast<int64_t>(start));
       return;
     }
     if (!separated) name = text;
     if (name.empty()) {
       links.pop_back();
-      out.resize(w);
+      used = w;
       state_.raise(ecEmptyTopic);
       return;
     }
+    links.setName(node, name);
     node.offset = static_cast<uint16_t>(topicSize_ + w + 1);
     node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
     node.file = reader_.currentFileIndex();
@@ -250,20 +246,20 @@ void TopicReader::appendLine(std::string_view line, std::string& out, std::vecto
     put(text.data(), text.size());
     i = k + 1;
   }
-  out.resize(w);
+  used = w;
 
   // "\." and "\\" lose their backslash; links after a removed backslash move with the text.
-  if (sawBackslash && out.find('\\', base) != std::string::npos) {
-    std::string& clean = clean_;
-    clean.clear();
-    std::vector<size_t> removedAt;
-    for (size_t i = base; i < out.size(); ++i) {
-      if (out[i] == '\\' && i + 1 < out.size() && (out[i + 1] == '.' || out[i + 1] == '\\')) {
-        removedAt.push_back(i - base);
-        clean.push_back(out[i + 1]);
-        ++i;
+  if (sawBackslash && std::memchr(d + base, '\\', w - base)) {
+    std::vector<size_t>& removedAt = removedAt_;
+    removedAt.clear();
+    size_t to = base;
+    for (size_t k = base; k < w; ++k) {
+      if (d[k] == '\\' && k + 1 < w && (d[k + 1] == '.' || d[k + 1] == '\\')) {
+        removedAt.push_back(k - base);
+        d[to++] = d[k + 1];
+        ++k;
       } else {
-        clean.push_back(out[i]);
+        d[to++] = d[k];
       }
     }
     if (!removedAt.empty()) {
@@ -275,13 +271,14 @@ void TopicReader::appendLine(std::string_view line, std::string& out, std::vecto
           if (r < col) ++shift;
         links[k].offset = static_cast<uint16_t>(links[k].offset - shift);
       }
-      out.resize(base);
-      out += clean;
+      used = to;
     }
   }
 }
 
-bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links) {
+void TopicReader::growParagraph(size_t size) { paragraph_.resize(std::max(size, kMaxParagraphSize + 2 * kMaxLineLength)); }
+
+bool TopicReader::readParagraph(THelpTopic& topic, TopicLinks& links) {
   size_t empties = 0;
   // The reader's line, valid until it reads the next one: no copy.
   std::string_view line;
@@ -305,30 +302,29 @@ bool TopicReader::readParagraph(THelpTopic& topic, std::vector<LinkNode>& links)
     return false;
   }
   TParagraph p;
-  if (!spareTexts_.empty()) {
-    p.text = std::move(spareTexts_.back());
-    spareTexts_.pop_back();
-  }
   p.wrap = line[0] != ' ';
-  // A few lines of text without growing; the room comes back with the
-  // texts of the topic stored before, so this is no lasting memory.
-  p.text.reserve(512);
-  p.text.assign(empties, '\r');
   const char separator = p.wrap ? ' ' : '\r';
+  size_t used = empties;
+  if (empties > 0) std::memset(paragraphRoom(0, empties), '\r', empties);
   for (;;) {
-    appendLine(line, p.text, links);
+    appendLine(line, used, links);
     if (state_.fatal()) return false;
-    if (p.text.size() >= kMaxParagraphSize) {
+    if (used >= kMaxParagraphSize) {
       state_.raise(ecPageTooLarge);
       return false;
     }
-    p.text.push_back(separator);
+    paragraph_[used++] = separator;
     line = reader_.getLine();
     if (line.empty() || endsTopic(line) || (p.wrap && line[0] == ' ') || (!p.wrap && line[0] != ' ')) {
       reader_.ungetLine(line);
       break;
     }
   }
+  if (!spareTexts_.empty()) {
+    p.text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+  }
+  p.text.assign(paragraph_.data(), used);
   topicSize_ += p.text.size();
   topic.addParagraph(std::move(p));
   return true;

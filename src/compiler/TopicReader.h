@@ -31,7 +31,7 @@ class TopicReader {
   std::vector<TopicDefinition> parseHeader(const std::string& line);
 
   // Reads the next paragraph into the topic; false when the topic ended.
-  bool readParagraph(THelpTopic& topic, std::vector<LinkNode>& links);
+  bool readParagraph(THelpTopic& topic, TopicLinks& links);
   // Starts a new topic (its size and lines-after flag).
   // Paragraph texts of stored topics, kept for the next ones.
   std::vector<std::string>& spareTexts() { return spareTexts_; }
@@ -40,16 +40,24 @@ class TopicReader {
     gotLinesAfter_ = false;
   }
 
-  // One paragraph line appended to the paragraph's text: links scanned and
-  // recorded, escapes replaced.
-  void appendLine(std::string_view line, std::string& text, std::vector<LinkNode>& links);
+  // One paragraph line appended to the paragraph's text (its first `used`
+  // bytes, counted on): links scanned and recorded, escapes replaced.
+  void appendLine(std::string_view line, size_t& used, TopicLinks& links);
 
  private:
   bool parseDefinition(const std::string& line, size_t& pos, TopicDefinition& def);
 
   CompileState& state_;
   LineReader& reader_;
-  std::string clean_;  // reused for every line
+  // The paragraph being read, built here and copied into its topic once.
+  std::vector<char> paragraph_;
+  // Room for `more` bytes after the paragraph's first `used`.
+  char* paragraphRoom(size_t used, size_t more) {
+    if (paragraph_.size() < used + more) growParagraph(used + more);
+    return paragraph_.data();
+  }
+  void growParagraph(size_t size);
+  std::vector<size_t> removedAt_;  // reused for every line
   std::vector<std::string> spareTexts_;
   size_t topicSize_ = 0;
   bool gotLinesAfter_ = false;

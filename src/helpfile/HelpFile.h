@@ -69,7 +69,9 @@ class THelpTopic {
   int getNumCrossRefs() const { return static_cast<int>(crossRefs_.size()); }
   void setNumCrossRefs(int n);
   // i counted from 1.
-  void setCrossRef(int i, const TCrossRef& ref);
+  void setCrossRef(int i, const TCrossRef& ref) {
+    if (i >= 1 && static_cast<size_t>(i) <= crossRefs_.size()) crossRefs_[i - 1] = ref;
+  }
   const TCrossRef& crossRef(int i) const { return crossRefs_[i - 1]; }
   const std::vector<TCrossRef>& crossRefs() const { return crossRefs_; }
 

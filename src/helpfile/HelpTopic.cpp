@@ -108,10 +108,6 @@ void THelpTopic::clear(std::vector<std::string>& spareTexts) {
 
 void THelpTopic::setNumCrossRefs(int n) { crossRefs_.resize(n > 0 ? static_cast<size_t>(n) : 0); }
 
-void THelpTopic::setCrossRef(int i, const TCrossRef& ref) {
-  if (i >= 1 && static_cast<size_t>(i) <= crossRefs_.size()) crossRefs_[i - 1] = ref;
-}
-
 uint32_t THelpTopic::textSize() const {
   uint32_t sum = 0;
   for (const auto& p : paragraphs_) sum += static_cast<uint32_t>(p.text.size());

@@ -138,6 +138,8 @@ class FileStream final : public Stream {
     return {buf_.data() + rpos_, rend_ - rpos_};
   }
   void consume(size_t n) { rpos_ += n; }
+  // The bytes buffered for reading, without a refill when there are none.
+  std::pair<const unsigned char*, size_t> bufferedView() const { return {buf_.data() + rpos_, rend_ - rpos_}; }
   // Overwrites bytes written before that still wait in the buffer; false
   // (and nothing changed) when any of them has gone to the file already.
   bool patchUnflushed(int64_t pos, const void* data, size_t n) {
