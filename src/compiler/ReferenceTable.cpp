@@ -1,6 +1,7 @@
 #include "compiler/ReferenceTable.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -54,7 +55,17 @@ constexpr size_t kMaxPendingPatches = 1 << 16;
 }  // namespace
 
 bool reservedNumber(const std::string& name, uint16_t& number) {
-  if (name.size() > kLongestReservedName) return false;
+  if (name.empty() || name.size() > kLongestReservedName) return false;
+  // The lengths of the reserved names by their first letter: most names
+  // are none of them after one look.
+  static const auto lengths = [] {
+    std::array<uint16_t, 256> byLetter{};
+    const unsigned char* up = upCaseTable();
+    for (const ReservedName& r : kReserved)
+      byLetter[up[static_cast<unsigned char>(r.name[0])]] |= static_cast<uint16_t>(1u << std::strlen(r.name));
+    return byLetter;
+  }();
+  if (!(lengths[upCaseTable()[static_cast<unsigned char>(name[0])]] & (1u << name.size()))) return false;
   auto it = std::lower_bound(std::begin(kReserved), std::end(kReserved), name,
                              [](const ReservedName& r, const std::string& n) { return compareNoCase(r.name, n) < 0; });
   if (it != std::end(kReserved) && equalNoCase(it->name, name)) {
@@ -210,9 +221,9 @@ Reference& ReferenceTable::get(std::string_view name, uint32_t hash, const Topic
       break;
     }
   }
-  refs_.push_back(std::move(r));
+  Reference& added = refs_.push_back(std::move(r));
   slots_[at] = Slot{hash, static_cast<uint32_t>(refs_.size())};
-  return refs_.back();
+  return added;
 }
 
 const Reference* ReferenceTable::find(const std::string& name) const {
@@ -332,36 +343,34 @@ void ReferenceTable::applyPatches(Stream& help) {
   patches_.clear();
 }
 
-std::vector<const Reference*> ReferenceTable::sorted() const {
+const std::vector<const Reference*>& ReferenceTable::sorted() const {
   if (sorted_.size() == refs_.size()) return sorted_;
-  // Sorted on the upper-case forms, made once: byte order of those is the
-  // order of compareNoCase, and no two names are equal in it. Their first
-  // sixteen bytes, read as one big-endian number, order nearly every pair
-  // without a look at the names.
+  // Sorted on the upper-case forms: byte order of those is the order of
+  // compareNoCase, and no two names are equal in it. Their first sixteen
+  // bytes, read as one big-endian number, order nearly every pair without
+  // a look at the names.
   struct Keyed {
     unsigned __int128 head;
     uint32_t index;
   };
-  std::vector<std::string> upper;
-  upper.reserve(refs_.size());
+  const unsigned char* up = upCaseTable();
   std::vector<Keyed> keyed;
   keyed.reserve(refs_.size());
-  for (const Reference& r : refs_) {
-    upper.push_back(upperCase(r.name));
-    const std::string& u = upper.back();
+  for (size_t i = 0; i < refs_.size(); ++i) {
+    const std::string& name = refs_[i].name;
     unsigned __int128 head = 0;
-    for (size_t i = 0; i < 16; ++i) head = (head << 8) | (i < u.size() ? static_cast<unsigned char>(u[i]) : 0u);
-    keyed.push_back({head, static_cast<uint32_t>(upper.size() - 1)});
+    for (size_t k = 0; k < 16; ++k)
+      head = (head << 8) | (k < name.size() ? up[static_cast<unsigned char>(name[k])] : 0u);
+    keyed.push_back({head, static_cast<uint32_t>(i)});
   }
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
     if (a.head != b.head) return a.head < b.head;
-    return upper[a.index] < upper[b.index];
+    return compareNoCase(refs_[a.index].name, refs_[b.index].name) < 0;
   });
-  std::vector<const Reference*> out;
-  out.reserve(keyed.size());
-  for (const Keyed& k : keyed) out.push_back(&refs_[k.index]);
-  sorted_ = out;
-  return out;
+  sorted_.clear();
+  sorted_.reserve(keyed.size());
+  for (const Keyed& k : keyed) sorted_.push_back(&refs_[k.index]);
+  return sorted_;
 }
 
 void ReferenceTable::writeConstants(Stream& out, const std::string& constantsPath, std::string& warningLines,

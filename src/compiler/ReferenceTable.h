@@ -3,6 +3,7 @@
 // a defined topic, or the places in the help file that wait for it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,7 @@ class ReferenceTable {
 
   // Finds the name or enters it unresolved; the source position comes from
   // the first link of the current topic with exactly this name. The
-  // reference stays valid until the next name is entered.
+  // reference stays where it is for as long as the table lives.
   Reference& get(std::string_view name, const TopicLinks& currentLinks);
   const Reference* find(const std::string& name) const;
   // The number of a link's target for the help file position given, or a
@@ -108,7 +109,7 @@ class ReferenceTable {
 
   // All references, sorted by name without regard to case. Sorted once
   // for as long as no name is added (the unit and the C++ header both ask).
-  std::vector<const Reference*> sorted() const;
+  const std::vector<const Reference*>& sorted() const;
 
  private:
   CompileState& state_;
@@ -123,7 +124,28 @@ class ReferenceTable {
   Reference& get(std::string_view name, uint32_t hash, const TopicLinks& currentLinks);
   uint16_t recordIn(Reference& r, int64_t position);
   void grow();
-  std::vector<Reference> refs_;
+  // The references in pieces of fixed size: the table grows without
+  // moving what it holds (a reference stays where it is), and its memory is
+  // touched once.
+  class References {
+   public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Reference& operator[](size_t i) { return pieces_[i >> kPieceBits][i & (kPiece - 1)]; }
+    const Reference& operator[](size_t i) const { return pieces_[i >> kPieceBits][i & (kPiece - 1)]; }
+    Reference& push_back(Reference&& r) {
+      if ((size_ & (kPiece - 1)) == 0) pieces_.push_back(std::make_unique<Reference[]>(kPiece));
+      Reference& at = (*this)[size_++];
+      at = std::move(r);
+      return at;
+    }
+
+   private:
+    static constexpr size_t kPieceBits = 10, kPiece = size_t{1} << kPieceBits;
+    std::vector<std::unique_ptr<Reference[]>> pieces_;
+    size_t size_ = 0;
+  };
+  References refs_;
   std::vector<Slot> slots_;
   struct Patch {
     uint32_t position;
