@@ -229,8 +229,9 @@ void CompilePass::readTopic(THelpFile& help) {
       help.recordPositionInIndex(d.number);
     }
     if (!state_.fatal()) {
+      refs_.lookUp(links);
       help.crossRefHandler = [&](uint16_t i, int64_t position) {
-        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1], links, position);
+        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1], position);
         return kUndefinedRef;
       };
       help.putTopic(topic);

@@ -86,64 +86,83 @@ bool plainAsciiUpperCase() {
   return true;
 }
 
-// A hash of the name's upper-case form, eight bytes to a step.
-uint32_t noCaseHash(std::string_view s) {
-  static const unsigned char* up = upCaseTable();
-  static const bool plain = plainAsciiUpperCase();
+const unsigned char* const kUp = upCaseTable();
+const bool kPlainAscii = plainAsciiUpperCase();
+
+// A word of a name in upper case: bytes from "a" to "z" lose their 0x20 in
+// a word of plain ASCII, other words go through the table byte by byte.
+inline uint64_t upperWord(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  size_t n = s.size();
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-  const size_t total = n;
   constexpr uint64_t kA = kOnes * (0x80 - 'a'), kZ = kOnes * (0x80 - 'z' - 1);
-  if (std::endian::native == std::endian::little && plain && n >= 8 && n <= 16) {
-    // Most names: two pieces, the same steps as the loop below without it.
-    uint64_t w, v = 0;
-    std::memcpy(&w, p, 8);
-    if (n > 8) {
-      std::memcpy(&v, p + n - 8, 8);
-      v >>= 8 * (16 - n);
-    }
-    if (((w | v) & kHighs) == 0) {
-      w ^= ((w + kA) & ~(w + kZ) & kHighs) >> 2;
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-      if (n > 8) {
-        v ^= ((v + kA) & ~(v + kZ) & kHighs) >> 2;
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-      }
-      h *= 0xC4CEB9FE1A85EC53ull;
-      return static_cast<uint32_t>(h >> 32);
-    }
+  if (kPlainAscii && (w & kHighs) == 0) return w ^ (((w + kA) & ~(w + kZ) & kHighs) >> 2);
+  uint64_t u = 0;
+  for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(kUp[(w >> (8 * i)) & 0xFF]) << (8 * i);
+  return u;
+}
+
+// Bytes [at, at + k) of the name as a little-endian word, k <= 8, the rest
+// zero. A padded name may be read past its end.
+inline uint64_t nameWord(const char* p, size_t at, size_t k, bool padded) {
+  uint64_t w = 0;
+  if (std::endian::native == std::endian::little && (k == 8 || padded)) {
+    std::memcpy(&w, p + at, 8);
+    if (k < 8) w &= ~uint64_t{0} >> (8 * (8 - k));
+    return w;
   }
-  while (n > 0) {
-    const size_t k = n < 8 ? n : 8;
-    uint64_t w = 0;
-    if (std::endian::native == std::endian::little && total >= 8) {
-      // A last piece shorter than eight bytes is read as the name's last
-      // eight bytes, those already taken shifted out.
-      std::memcpy(&w, p + k - 8, 8);
-      if (k < 8) w >>= 8 * (8 - k);
-    } else {
-      for (size_t i = 0; i < k; ++i) w |= static_cast<uint64_t>(p[i]) << (8 * i);
-    }
-    if (plain && (w & kHighs) == 0) {
-      // Bytes from "a" to "z" lose their 0x20.
-      const uint64_t lower = (w + kOnes * (0x80 - 'a')) & ~(w + kOnes * (0x80 - 'z' - 1)) & kHighs;
-      w ^= lower >> 2;
-    } else {
-      uint64_t u = 0;
-      for (size_t i = 0; i < k; ++i) u |= static_cast<uint64_t>(up[p[i]]) << (8 * i);
-      w = u;
-    }
-    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-    p += k;
-    n -= k;
+  for (size_t i = 0; i < k; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[at + i])) << (8 * i);
+  return w;
+}
+
+inline uint64_t mixWord(uint64_t h, uint64_t w) {
+  h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 32);
+}
+
+// The low k bytes of a word, k from 0 to 8.
+constexpr uint64_t kLowBytes[9] = {0,
+                                   0xFFull,
+                                   0xFFFFull,
+                                   0xFF'FFFFull,
+                                   0xFFFF'FFFFull,
+                                   0xFF'FFFF'FFFFull,
+                                   0xFFFF'FFFF'FFFFull,
+                                   0xFF'FFFF'FFFF'FFFFull,
+                                   ~uint64_t{0}};
+
+// A hash of the name's upper-case form and its key: the key's two words
+// first, then eight bytes to a step. `padded`: sixteen readable bytes
+// follow the name's end.
+uint32_t noCaseHash(std::string_view s, NameKey& key, bool padded = false) {
+  const char* p = s.data();
+  const size_t n = s.size();
+  uint64_t head, tail;
+  if (std::endian::native == std::endian::little && padded) {
+    std::memcpy(&head, p, 8);
+    std::memcpy(&tail, p + 8, 8);
+    head &= kLowBytes[n < 8 ? n : 8];
+    tail &= kLowBytes[n < 8 ? 0 : n < 16 ? n - 8 : 8];
+  } else {
+    head = nameWord(p, 0, n < 8 ? n : 8, false);
+    tail = n > 8 ? nameWord(p, 8, n < 16 ? n - 8 : 8, false) : 0;
   }
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  constexpr uint64_t kA = kOnes * (0x80 - 'a'), kZ = kOnes * (0x80 - 'z' - 1);
+  if (kPlainAscii && ((head | tail) & kHighs) == 0) {
+    key.head = head ^ (((head + kA) & ~(head + kZ) & kHighs) >> 2);
+    key.tail = tail ^ (((tail + kA) & ~(tail + kZ) & kHighs) >> 2);
+  } else {
+    key.head = upperWord(head);
+    key.tail = upperWord(tail);
+  }
+  uint64_t h = mixWord(mixWord(0x9E3779B97F4A7C15ull * (n + 1), key.head), key.tail);
+  for (size_t at = 16; at < n; at += 8) h = mixWord(h, upperWord(nameWord(p, at, n - at < 8 ? n - at : 8, false)));
   h *= 0xC4CEB9FE1A85EC53ull;
   return static_cast<uint32_t>(h >> 32);
+}
+
+uint32_t noCaseHash(std::string_view s) {
+  NameKey key;
+  return noCaseHash(s, key);
 }
 
 // equalNoCase, inline for the probe loop; names mostly match exactly.
@@ -182,12 +201,14 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-size_t ReferenceTable::slotOf(std::string_view name, uint32_t hash) const {
+size_t ReferenceTable::slotOf(std::string_view name, uint32_t hash, const NameKey& key) const {
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
     if (s.index == 0) return i;
-    if (s.hash == hash && sameNameNoCase(refs_[s.index - 1].name, name)) return i;
+    if (s.hash != hash) continue;
+    const Reference& r = refs_[s.index - 1];
+    if (r.name.size() == name.size() && r.key == key && (name.size() <= 16 || sameNameNoCase(r.name, name))) return i;
   }
 }
 
@@ -204,15 +225,18 @@ void ReferenceTable::grow() {
 }
 
 Reference& ReferenceTable::get(std::string_view name, const TopicLinks& links) {
-  return get(name, noCaseHash(name), links);
+  NameKey key;
+  const uint32_t hash = noCaseHash(name, key);
+  return refs_[indexOf(name, hash, key, links)];
 }
 
-Reference& ReferenceTable::get(std::string_view name, uint32_t hash, const TopicLinks& links) {
+uint32_t ReferenceTable::indexOf(std::string_view name, uint32_t hash, const NameKey& key, const TopicLinks& links) {
   if ((refs_.size() + 1) * 2 > slots_.size()) grow();
-  const size_t at = slotOf(name, hash);
-  if (slots_[at].index != 0) return refs_[slots_[at].index - 1];
+  const size_t at = slotOf(name, hash, key);
+  if (slots_[at].index != 0) return slots_[at].index - 1;
   Reference r;
   r.name = std::string(name);
+  r.key = key;
   for (const LinkNode& n : links) {
     if (sameBytes(links.name(n), name)) {
       r.sourcePosition = n.sourcePosition;
@@ -221,26 +245,29 @@ Reference& ReferenceTable::get(std::string_view name, uint32_t hash, const Topic
       break;
     }
   }
-  Reference& added = refs_.push_back(std::move(r));
+  refs_.push_back(std::move(r));
   slots_[at] = Slot{hash, static_cast<uint32_t>(refs_.size())};
-  return added;
+  return static_cast<uint32_t>(refs_.size() - 1);
 }
 
 const Reference* ReferenceTable::find(const std::string& name) const {
   if (slots_.empty()) return nullptr;
-  const Slot& s = slots_[slotOf(name, noCaseHash(name))];
+  NameKey key;
+  const uint32_t hash = noCaseHash(name, key);
+  const Slot& s = slots_[slotOf(name, hash, key)];
   return s.index == 0 ? nullptr : &refs_[s.index - 1];
 }
 
 void ReferenceTable::prefetch(TopicLinks& links) const {
-  for (LinkNode& n : links) n.hash = noCaseHash(links.name(n));
+  // Link names lie padded in TopicLinks.
+  for (LinkNode& n : links) n.hash = noCaseHash(links.name(n), n.key, true);
   if (slots_.empty()) return;
   const size_t mask = slots_.size() - 1;
   for (const LinkNode& n : links) __builtin_prefetch(&slots_[n.hash & mask]);
 }
 
-uint16_t ReferenceTable::record(const LinkNode& link, const TopicLinks& links, int64_t position) {
-  return recordIn(get(links.name(link), link.hash, links), position);
+void ReferenceTable::lookUp(TopicLinks& links) {
+  for (LinkNode& n : links) n.ref = indexOf(links.name(n), n.hash, n.key, links);
 }
 
 uint16_t ReferenceTable::recordIn(Reference& r, int64_t position) {

@@ -3,6 +3,7 @@
 // a defined topic, or the places in the help file that wait for it.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,14 @@
 #include "platform/Stream.h"
 
 namespace quillon {
+
+// The first sixteen bytes of a name in upper case, the rest zero: two
+// names of at most sixteen bytes and of one length are the same name
+// (regardless of case) when their keys are equal.
+struct NameKey {
+  uint64_t head = 0, tail = 0;
+  bool operator==(const NameKey&) const = default;
+};
 
 // One link of the topic being read.
 struct LinkNode {
@@ -23,6 +32,8 @@ struct LinkNode {
   int file = -1;               // the file the link stands in (CompileState::files)
   int64_t filePosition = 0;    // and its position there
   uint32_t hash = 0;           // of the name, set by ReferenceTable::prefetch
+  uint32_t ref = 0;            // its reference, set by ReferenceTable::lookUp
+  NameKey key;                 // of the name, set by ReferenceTable::prefetch
 };
 
 // The links of the topic being read, their names side by side in one
@@ -35,16 +46,16 @@ class TopicLinks {
   const LinkNode& operator[](size_t i) const { return nodes_[i]; }
   LinkNode& emplace_back() {
     LinkNode& node = nodes_.emplace_back();
-    node.nameAt = static_cast<uint32_t>(names_.size());
+    node.nameAt = static_cast<uint32_t>(used_);
     return node;
   }
   void pop_back() {
-    names_.resize(nodes_.back().nameAt);
+    used_ = nodes_.back().nameAt;
     nodes_.pop_back();
   }
   void clear() {
     nodes_.clear();
-    names_.clear();
+    used_ = 0;
   }
   auto begin() { return nodes_.begin(); }
   auto end() { return nodes_.end(); }
@@ -53,19 +64,27 @@ class TopicLinks {
 
   // The name of the link last added (set once).
   void setName(LinkNode& node, std::string_view name) {
-    node.nameAt = static_cast<uint32_t>(names_.size());
+    node.nameAt = static_cast<uint32_t>(used_);
     node.nameSize = static_cast<uint32_t>(name.size());
-    names_.append(name);
+    // Zero bytes after every name, so that its first sixteen bytes can be
+    // read at once.
+    if (names_.size() < used_ + name.size() + kPadding) names_.resize(2 * (used_ + name.size()) + kPadding);
+    std::memcpy(names_.data() + used_, name.data(), name.size());
+    std::memset(names_.data() + used_ + name.size(), 0, kPadding);
+    used_ += name.size();
   }
   std::string_view name(const LinkNode& node) const { return {names_.data() + node.nameAt, node.nameSize}; }
 
  private:
+  static constexpr size_t kPadding = 16;
   std::vector<LinkNode> nodes_;
   std::string names_;
+  size_t used_ = 0;  // bytes of names_ taken
 };
 
 struct Reference {
   std::string name;  // as first met
+  NameKey key;
   int32_t sourcePosition = 0;
   int file = -1;
   int64_t filePosition = 0;
@@ -85,13 +104,19 @@ class ReferenceTable {
   // reference stays where it is for as long as the table lives.
   Reference& get(std::string_view name, const TopicLinks& currentLinks);
   const Reference* find(const std::string& name) const;
-  // The number of a link's target for the help file position given, or a
-  // placeholder to patch there later. The link's hash is set by prefetch().
-  uint16_t record(const LinkNode& link, const TopicLinks& currentLinks, int64_t position);
   // Sets the hash of every link and starts loading the table slots they
   // will look up, so that the lookups of a topic wait for memory together
   // rather than one after the other.
   void prefetch(TopicLinks& links) const;
+  // Finds or enters the reference of every link, in the order of the
+  // links (after the topic's own names are resolved).
+  void lookUp(TopicLinks& links);
+  // The number of a link's target for the help file position given, or a
+  // placeholder to patch there later. The link was looked up before.
+  uint16_t record(const LinkNode& link, int64_t position) {
+    Reference& r = refs_[link.ref];
+    return r.resolved ? r.number : recordIn(r, position);
+  }
   // Defines the name; every placeholder waiting for it gets the number. A
   // second definition raises 108. The placeholders are patched in one sweep
   // by applyPatches, so that a large file is not rewritten piecemeal.
@@ -120,8 +145,9 @@ class ReferenceTable {
     uint32_t hash = 0;
     uint32_t index = 0;  // into refs_, from 1; 0 for a free slot
   };
-  size_t slotOf(std::string_view name, uint32_t hash) const;
-  Reference& get(std::string_view name, uint32_t hash, const TopicLinks& currentLinks);
+  size_t slotOf(std::string_view name, uint32_t hash, const NameKey& key) const;
+  // The index of the name's reference in refs_, entered when new.
+  uint32_t indexOf(std::string_view name, uint32_t hash, const NameKey& key, const TopicLinks& currentLinks);
   uint16_t recordIn(Reference& r, int64_t position);
   void grow();
   // The references in pieces of fixed size: the table grows without
