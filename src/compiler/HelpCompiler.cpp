@@ -163,6 +163,14 @@ class CompilePass {
   TopicReader topics_;
   ReferenceTable refs_;
   TopicNumbering numbering_;
+  struct Definition {
+    std::string name;
+    uint16_t number;
+  };
+  // Of the topic being read, kept with their room for the next ones.
+  std::string headerLine_;
+  std::vector<TopicDefinition> headerDefs_;
+  std::vector<Definition> defs_;
   THelpTopic topic_;             // the topic being read, reused
   TopicLinks links_;  // of the topic being read
   std::vector<UnresolvedReference> unresolved_;
@@ -177,18 +185,17 @@ class CompilePass {
 
 void CompilePass::readTopic(THelpFile& help) {
   skipEmptyLines();
-  std::string header(reader_.getLine());
+  std::string& header = headerLine_;
+  header.assign(reader_.getLine());
   if (header == kEndOfText) return;  // the end of a file, not a topic
 
-  struct Definition {
-    std::string name;
-    uint16_t number;
-  };
-  std::vector<Definition> defs;
+  std::vector<Definition>& defs = defs_;
+  defs.clear();
   if (TopicReader::isTopicHeader(header)) {
     ++state_.pages;
     state_.showProgress();
-    for (TopicDefinition& d : topics_.parseHeader(header)) {
+    topics_.parseHeader(header, headerDefs_);
+    for (TopicDefinition& d : headerDefs_) {
       if (state_.fatal()) break;
       const Reference* earlier = refs_.find(d.name);
       if (earlier && earlier->resolved) {
@@ -230,12 +237,7 @@ void CompilePass::readTopic(THelpFile& help) {
     }
     if (!state_.fatal()) {
       refs_.lookUp(links);
-      help.crossRefHandler = [&](uint16_t i, int64_t position) {
-        if (i >= 1 && i <= links.size()) return refs_.record(links[i - 1], position);
-        return kUndefinedRef;
-      };
       help.putTopic(topic);
-      help.crossRefHandler = nullptr;
       checkHelpStream(hs);
       // The disk writes the help file while the compile goes on, so that
       // the sync at the end has little left to wait for.
@@ -250,6 +252,12 @@ void CompilePass::readTopic(THelpFile& help) {
 }
 
 void CompilePass::processText(THelpFile& help, Stream& constants) {
+  // The cross references of a topic stored find their numbers, or leave a
+  // placeholder, through its links.
+  help.crossRefHandler = [this](uint16_t i, int64_t position) {
+    if (i >= 1 && i <= links_.size()) return refs_.record(links_[i - 1], position);
+    return kUndefinedRef;
+  };
   while (reader_.level() > 0) {
     if (reader_.levelEnded() || state_.fatal()) {
       state_.accumulatedSize += reader_.closeLevel();
@@ -258,6 +266,7 @@ void CompilePass::processText(THelpFile& help, Stream& constants) {
     }
     readTopic(help);
   }
+  help.crossRefHandler = nullptr;
   if (Stream* hs = help.stream()) refs_.applyPatches(*hs);
   if (!state_.fatal()) refs_.writeConstants(constants, path(".PAS"), warningLines_, &unresolved_);
   if (!state_.fatal() && header_.file)

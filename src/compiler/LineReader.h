@@ -54,7 +54,7 @@ class LineReader {
 
   // The next logical line; valid until the next call. Mostly a view into
   // the source's read buffer: a line costs no copy.
-  std::string_view getLine() {
+  [[gnu::always_inline]] std::string_view getLine() {
     // Most lines: whole in the buffer, no directive, comment, escape or
     // mark, nothing pushed back. Everything else takes the full way.
     if (!hasPushBack_ && !state_.fatal() && !levels_.empty()) {

@@ -132,7 +132,7 @@ constexpr uint64_t kLowBytes[9] = {0,
 // A hash of the name's upper-case form and its key: the key's two words
 // first, then eight bytes to a step. `padded`: sixteen readable bytes
 // follow the name's end.
-uint32_t noCaseHash(std::string_view s, NameKey& key, bool padded = false) {
+[[gnu::always_inline]] inline uint32_t noCaseHash(std::string_view s, NameKey& key, bool padded = false) {
   const char* p = s.data();
   const size_t n = s.size();
   uint64_t head, tail;
@@ -201,7 +201,8 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-size_t ReferenceTable::slotOf(std::string_view name, uint32_t hash, const NameKey& key) const {
+[[gnu::always_inline]] inline size_t ReferenceTable::slotOf(std::string_view name, uint32_t hash,
+                                                              const NameKey& key) const {
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
@@ -230,7 +231,8 @@ Reference& ReferenceTable::get(std::string_view name, const TopicLinks& links) {
   return refs_[indexOf(name, hash, key, links)];
 }
 
-uint32_t ReferenceTable::indexOf(std::string_view name, uint32_t hash, const NameKey& key, const TopicLinks& links) {
+[[gnu::always_inline]] inline uint32_t ReferenceTable::indexOf(std::string_view name, uint32_t hash,
+                                                                const NameKey& key, const TopicLinks& links) {
   if ((refs_.size() + 1) * 2 > slots_.size()) grow();
   const size_t at = slotOf(name, hash, key);
   if (slots_[at].index != 0) return slots_[at].index - 1;

@@ -81,27 +81,28 @@ bool TopicReader::parseDefinition(const std::string& line, size_t& pos, TopicDef
   return true;
 }
 
-std::vector<TopicDefinition> TopicReader::parseHeader(const std::string& first) {
-  std::vector<TopicDefinition> defs;
-  std::string line = first;
+void TopicReader::parseHeader(const std::string& first, std::vector<TopicDefinition>& defs) {
+  defs.clear();
+  std::string& line = headerLine_;
+  line = first;
   Token dot = nextToken(line, 0);
   Token kw = nextToken(line, dot.end);
   size_t pos = kw.end;
   for (;;) {
     TopicDefinition def;
-    if (!parseDefinition(line, pos, def)) return defs;
+    if (!parseDefinition(line, pos, def)) return;
     defs.push_back(std::move(def));
     // Whatever follows a definition up to the next "," belongs to nothing.
     Token t = nextToken(line, pos);
     while (!t.text.empty() && t.text != ",") t = nextToken(line, t.end);
-    if (t.text.empty()) return defs;
+    if (t.text.empty()) return;
     pos = t.end;
     if (nextToken(line, pos).text.empty()) {
       // A trailing "," continues the list on the next logical line.
       line = std::string(reader_.getLine());
       if (line == kEndOfText || state_.fatal()) {
         if (!state_.fatal()) state_.raise(ecEmptyTopic);
-        return defs;
+        return;
       }
       pos = 0;
     }

@@ -28,7 +28,7 @@ class TopicReader {
   static bool isTopicHeader(std::string_view line);
   // The definitions of a header line (continued on following lines after a
   // trailing ","); raises 110, 113 or 114 on malformed ones.
-  std::vector<TopicDefinition> parseHeader(const std::string& line);
+  void parseHeader(const std::string& line, std::vector<TopicDefinition>& defs);
 
   // Reads the next paragraph into the topic; false when the topic ended.
   bool readParagraph(THelpTopic& topic, TopicLinks& links);
@@ -57,7 +57,8 @@ class TopicReader {
     return paragraph_.data();
   }
   void growParagraph(size_t size);
-  std::vector<size_t> removedAt_;  // reused for every line
+  std::vector<size_t> removedAt_;
+  std::string headerLine_;  // a header with its continuation lines  // reused for every line
   std::vector<std::string> spareTexts_;
   size_t topicSize_ = 0;
   bool gotLinesAfter_ = false;
