@@ -171,7 +171,8 @@ class CompilePass {
   std::string headerLine_;
   std::vector<TopicDefinition> headerDefs_;
   std::vector<Definition> defs_;
-  THelpTopic topic_;             // the topic being read, reused
+  std::vector<TCrossRef> crossRefs_;  // of the topic being read
+  std::vector<ParagraphPiece> pieces_;
   TopicLinks links_;  // of the topic being read
   std::vector<UnresolvedReference> unresolved_;
   std::string warningLines_;
@@ -217,17 +218,18 @@ void CompilePass::readTopic(THelpFile& help) {
   if (state_.fatal()) return;
   state_.currentTopicName = defs.empty() ? std::string() : defs.front().name;
 
-  THelpTopic& topic = topic_;
-  topic.clear(topics_.spareTexts());
   TopicLinks& links = links_;
   links.clear();
   topics_.beginTopic();
-  while (!state_.fatal() && topics_.readParagraph(topic, links)) {}
+  while (!state_.fatal() && topics_.readParagraph(links)) {}
   if (!state_.fatal()) {
-    topic.setNumCrossRefs(static_cast<int>(links.size()));
+    // The topic goes out as it lies in the topic reader.
+    crossRefs_.clear();
     for (size_t i = 0; i < links.size(); ++i)
-      topic.setCrossRef(static_cast<int>(i + 1),
-                        TCrossRef{static_cast<uint16_t>(i + 1), links[i].offset, links[i].length});
+      crossRefs_.push_back(TCrossRef{static_cast<uint16_t>(i + 1), links[i].offset, links[i].length});
+    pieces_.clear();
+    for (const TopicReader::Paragraph& p : topics_.paragraphs())
+      pieces_.push_back(ParagraphPiece{topics_.text() + p.at, p.size, p.wrap});
     Stream& hs = *help.stream();
     refs_.prefetch(links);
     for (const Definition& d : defs) {
@@ -237,7 +239,7 @@ void CompilePass::readTopic(THelpFile& help) {
     }
     if (!state_.fatal()) {
       refs_.lookUp(links);
-      help.putTopic(topic);
+      help.putTopic(TopicParts{pieces_.data(), pieces_.size(), crossRefs_.data(), crossRefs_.size()});
       checkHelpStream(hs);
       // The disk writes the help file while the compile goes on, so that
       // the sync at the end has little left to wait for.

@@ -110,11 +110,11 @@ void TopicReader::parseHeader(const std::string& first, std::vector<TopicDefinit
 }
 
 void TopicReader::appendLine(std::string_view line, size_t& used, TopicLinks& links) {
-  const size_t base = used;  // what the paragraph holds before this line
+  const size_t base = used;  // what the topic's text holds before this line
   const char* src = line.data();
   const size_t n = line.size();
   // A line gives at most one byte of text per byte.
-  char* const d = paragraphRoom(base, n + 1);
+  char* const d = textRoom(base, n + 1);
   size_t w = base;
   // Links and escapes start at "{" and "\\".
   const auto nextStop = [&](size_t from) { return findFirstOf(src, from, n, '{', '\\'); };
@@ -195,7 +195,7 @@ void TopicReader::appendLine(std::string_view line, size_t& used, TopicLinks& li
       const size_t textSize = static_cast<size_t>(textEnd - body);
       LinkNode& node = links.emplace_back();
       links.setName(node, std::string_view(nameStart, static_cast<size_t>(src + stop - nameStart)));
-      node.offset = static_cast<uint16_t>(topicSize_ + w + 1);
+      node.offset = static_cast<uint16_t>(w + 1);
       node.length = static_cast<uint8_t>(textSize > 255 ? 255 : textSize);
       node.file = reader_.currentFileIndex();
       node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
@@ -238,7 +238,7 @@ void TopicReader::appendLine(std::string_view line, size_t& used, TopicLinks& li
       return;
     }
     links.setName(node, name);
-    node.offset = static_cast<uint16_t>(topicSize_ + w + 1);
+    node.offset = static_cast<uint16_t>(w + 1);
     node.length = static_cast<uint8_t>(text.size() > 255 ? 255 : text.size());
     node.file = reader_.currentFileIndex();
     node.filePosition = reader_.lineStart() + static_cast<int64_t>(start) + 1;
@@ -264,7 +264,7 @@ void TopicReader::appendLine(std::string_view line, size_t& used, TopicLinks& li
       }
     }
     if (!removedAt.empty()) {
-      size_t linkBase = topicSize_ + base + 1;
+      size_t linkBase = base + 1;
       for (size_t k = firstLink; k < links.size(); ++k) {
         size_t col = links[k].offset - linkBase;
         size_t shift = 0;
@@ -277,9 +277,9 @@ void TopicReader::appendLine(std::string_view line, size_t& used, TopicLinks& li
   }
 }
 
-void TopicReader::growParagraph(size_t size) { paragraph_.resize(std::max(size, kMaxParagraphSize + 2 * kMaxLineLength)); }
+void TopicReader::growText(size_t size) { text_.resize(std::max(2 * size, kMaxParagraphSize + 2 * kMaxLineLength)); }
 
-bool TopicReader::readParagraph(THelpTopic& topic, TopicLinks& links) {
+bool TopicReader::readParagraph(TopicLinks& links) {
   size_t empties = 0;
   // The reader's line, valid until it reads the next one: no copy.
   std::string_view line;
@@ -288,46 +288,39 @@ bool TopicReader::readParagraph(THelpTopic& topic, TopicLinks& links) {
     if (!line.empty()) break;
     ++empties;
   }
+  const size_t start = size_;
   if (endsTopic(line)) {
     reader_.ungetLine(line);
     uint16_t n = state_.options.linesAfter;
     if (n > 0 && !gotLinesAfter_ && !state_.fatal()) {
       gotLinesAfter_ = true;
-      TParagraph p;
-      p.wrap = false;
-      p.text.assign(n, '\r');
-      topicSize_ += p.text.size();
-      topic.addParagraph(std::move(p));
+      std::memset(textRoom(start, n) + start, '\r', n);
+      size_ += n;
+      paragraphs_.push_back({start, n, false});
       return true;
     }
     return false;
   }
-  TParagraph p;
-  p.wrap = line[0] != ' ';
-  const char separator = p.wrap ? ' ' : '\r';
-  size_t used = empties;
-  if (empties > 0) std::memset(paragraphRoom(0, empties), '\r', empties);
+  const bool wrap = line[0] != ' ';
+  const char separator = wrap ? ' ' : '\r';
+  size_t used = start + empties;
+  if (empties > 0) std::memset(textRoom(start, empties) + start, '\r', empties);
   for (;;) {
     appendLine(line, used, links);
     if (state_.fatal()) return false;
-    if (used >= kMaxParagraphSize) {
+    if (used - start >= kMaxParagraphSize) {
       state_.raise(ecPageTooLarge);
       return false;
     }
-    paragraph_[used++] = separator;
+    text_[used++] = separator;
     line = reader_.getLine();
-    if (line.empty() || endsTopic(line) || (p.wrap && line[0] == ' ') || (!p.wrap && line[0] != ' ')) {
+    if (line.empty() || endsTopic(line) || (wrap && line[0] == ' ') || (!wrap && line[0] != ' ')) {
       reader_.ungetLine(line);
       break;
     }
   }
-  if (!spareTexts_.empty()) {
-    p.text = std::move(spareTexts_.back());
-    spareTexts_.pop_back();
-  }
-  p.text.assign(paragraph_.data(), used);
-  topicSize_ += p.text.size();
-  topic.addParagraph(std::move(p));
+  size_ = used;
+  paragraphs_.push_back({start, used - start, wrap});
   return true;
 }
 

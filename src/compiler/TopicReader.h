@@ -30,17 +30,22 @@ class TopicReader {
   // trailing ","); raises 110, 113 or 114 on malformed ones.
   void parseHeader(const std::string& line, std::vector<TopicDefinition>& defs);
 
-  // Reads the next paragraph into the topic; false when the topic ended.
-  bool readParagraph(THelpTopic& topic, TopicLinks& links);
-  // Starts a new topic (its size and lines-after flag).
-  // Paragraph texts of stored topics, kept for the next ones.
-  std::vector<std::string>& spareTexts() { return spareTexts_; }
+  // Reads the next paragraph of the topic; false when the topic ended.
+  bool readParagraph(TopicLinks& links);
   void beginTopic() {
-    topicSize_ = 0;
+    size_ = 0;
+    paragraphs_.clear();
     gotLinesAfter_ = false;
   }
+  // The topic read: its text, and its paragraphs in it.
+  struct Paragraph {
+    size_t at = 0, size = 0;
+    bool wrap = false;
+  };
+  const char* text() const { return text_.data(); }
+  const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
 
-  // One paragraph line appended to the paragraph's text (its first `used`
+  // One paragraph line appended to the topic's text (its first `used`
   // bytes, counted on): links scanned and recorded, escapes replaced.
   void appendLine(std::string_view line, size_t& used, TopicLinks& links);
 
@@ -49,18 +54,18 @@ class TopicReader {
 
   CompileState& state_;
   LineReader& reader_;
-  // The paragraph being read, built here and copied into its topic once.
-  std::vector<char> paragraph_;
-  // Room for `more` bytes after the paragraph's first `used`.
-  char* paragraphRoom(size_t used, size_t more) {
-    if (paragraph_.size() < used + more) growParagraph(used + more);
-    return paragraph_.data();
+  // The text of the topic being read, its paragraphs one after the other.
+  std::vector<char> text_;
+  size_t size_ = 0;
+  std::vector<Paragraph> paragraphs_;
+  // Room for `more` bytes after the text's first `used`.
+  char* textRoom(size_t used, size_t more) {
+    if (text_.size() < used + more) growText(used + more);
+    return text_.data();
   }
-  void growParagraph(size_t size);
+  void growText(size_t size);
   std::vector<size_t> removedAt_;
   std::string headerLine_;  // a header with its continuation lines  // reused for every line
-  std::vector<std::string> spareTexts_;
-  size_t topicSize_ = 0;
   bool gotLinesAfter_ = false;
 };
 

@@ -119,6 +119,21 @@ void THelpFile::putTopic(const THelpTopic& topic) {
   written_ = true;
 }
 
+void THelpFile::putTopic(const TopicParts& parts) {
+  if (!stream_) return;
+  if (layout_ == CppPort || writeOptions.compress) {
+    putTopic(topicOf(parts));
+    return;
+  }
+  Stream& s = *stream_;
+  s.seek(indexPos_);
+  s.writeU16(kTopicTypeId);
+  if (!storeUncompressedTopic(s, parts, writeOptions, crossRefHandler)) topicOf(parts).store(s, writeOptions, crossRefHandler);
+  indexPos_ = static_cast<int32_t>(s.position());
+  modified_ = true;
+  written_ = true;
+}
+
 int THelpFile::done() {
   if (!stream_) return stOk;
   Stream& s = *stream_;

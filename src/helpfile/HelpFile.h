@@ -32,6 +32,20 @@ struct TParagraph {
   std::string text;  // uncompressed
 };
 
+// A topic as pieces that stay where its writer keeps them: its paragraphs'
+// texts and its cross references. Written like a THelpTopic holding them.
+struct ParagraphPiece {
+  const char* text = nullptr;
+  size_t size = 0;
+  bool wrap = false;
+};
+struct TopicParts {
+  const ParagraphPiece* paragraphs = nullptr;
+  size_t paragraphCount = 0;
+  const TCrossRef* crossRefs = nullptr;
+  size_t crossRefCount = 0;
+};
+
 // The 16-bit ref field of one cross reference while a topic is stored:
 // given the field's ref and the file position it goes to, the value to write.
 using CrossRefHandler = std::function<uint16_t(uint16_t ref, int64_t position)>;
@@ -100,9 +114,6 @@ class THelpTopic {
   std::string wrapLine(const TParagraph& p, size_t& offset) const;
 
   void resetLineCache() { lastLine_ = kNoLine; }
-  // Without compression: the object built straight in the stream's buffer
-  // when it has the room; false (nothing written) when not.
-  bool storeInPlace(Stream& s, HelpWriteOptions& options, const CrossRefHandler& handler) const;
 
   static constexpr int kNoLine = 32767;
   std::vector<TParagraph> paragraphs_;
@@ -113,6 +124,14 @@ class THelpTopic {
   size_t lastParagraph_ = 0;
   size_t lastOffset_ = 0;
 };
+
+// Without compression: a topic object built straight in the stream's
+// buffer when it has the room; false (nothing written) when not, or when a
+// paragraph must be coded (it begins with 2 or 3) or is too large.
+bool storeUncompressedTopic(Stream& s, const TopicParts& parts, HelpWriteOptions& options,
+                            const CrossRefHandler& handler);
+// A THelpTopic holding the parts.
+THelpTopic topicOf(const TopicParts& parts);
 
 // A topic of one non-wrapping paragraph holding text: the stand-in for a
 // missing or empty topic.
@@ -182,6 +201,8 @@ class THelpFile {
   std::unique_ptr<THelpTopic> readTopicAt(int32_t position);
   void recordPositionInIndex(uint16_t context);
   void putTopic(const THelpTopic& topic);
+  // The same for a topic given as parts.
+  void putTopic(const TopicParts& parts);
   // Writes index and header when modified, then releases the stream.
   // Returns the stream's final status.
   int done();

@@ -122,13 +122,17 @@ std::unique_ptr<THelpTopic> makeMessageTopic(const std::string& text) {
 
 // ------------------------------------------------------------ store
 
-bool THelpTopic::storeInPlace(Stream& s, HelpWriteOptions& options, const CrossRefHandler& handler) const {
-  size_t size = 2 + 2 + crossRefs_.size() * 5;
-  for (const auto& p : paragraphs_) {
+bool storeUncompressedTopic(Stream& s, const TopicParts& parts, HelpWriteOptions& options,
+                            const CrossRefHandler& handler) {
+  if (parts.paragraphCount > 32767 || parts.crossRefCount > 32767) return false;
+  size_t size = 2 + 2 + parts.crossRefCount * 5;
+  for (size_t i = 0; i < parts.paragraphCount; ++i) {
+    const ParagraphPiece& p = parts.paragraphs[i];
     // Stored text that begins with 2 or 3 would read back as compressed.
-    if (!p.text.empty() && (p.text[0] == helpcomp::kMethodNewTable || p.text[0] == helpcomp::kMethodSameTable))
+    if (p.size > 0xFFFF ||
+        (p.size > 0 && (p.text[0] == helpcomp::kMethodNewTable || p.text[0] == helpcomp::kMethodSameTable)))
       return false;
-    size += 3 + p.text.size();
+    size += 3 + p.size;
   }
   const int64_t base = s.position();
   unsigned char* const room = s.writeRoom(size);
@@ -139,17 +143,19 @@ bool THelpTopic::storeInPlace(Stream& s, HelpWriteOptions& options, const CrossR
     d[1] = static_cast<unsigned char>(v >> 8);
     d += 2;
   };
-  put16(paragraphs_.size());
-  for (const auto& p : paragraphs_) {
-    put16(p.text.size());
+  put16(parts.paragraphCount);
+  for (size_t i = 0; i < parts.paragraphCount; ++i) {
+    const ParagraphPiece& p = parts.paragraphs[i];
+    put16(p.size);
     *d++ = p.wrap ? 1 : 0;
-    std::memcpy(d, p.text.data(), p.text.size());
-    d += p.text.size();
-    options.uncompressedSize += static_cast<uint32_t>(p.text.size());
-    options.writtenSize += static_cast<uint32_t>(p.text.size());
+    if (p.size > 0) std::memcpy(d, p.text, p.size);
+    d += p.size;
+    options.uncompressedSize += static_cast<uint32_t>(p.size);
+    options.writtenSize += static_cast<uint32_t>(p.size);
   }
-  put16(crossRefs_.size());
-  for (const auto& r : crossRefs_) {
+  put16(parts.crossRefCount);
+  for (size_t i = 0; i < parts.crossRefCount; ++i) {
+    const TCrossRef& r = parts.crossRefs[i];
     const int64_t at = base + (d - room);
     put16(handler ? handler(r.ref, at) : r.ref);
     put16(r.offset);
@@ -157,6 +163,16 @@ bool THelpTopic::storeInPlace(Stream& s, HelpWriteOptions& options, const CrossR
   }
   s.commitWrite(size);
   return true;
+}
+
+THelpTopic topicOf(const TopicParts& parts) {
+  THelpTopic topic;
+  for (size_t i = 0; i < parts.paragraphCount; ++i)
+    topic.addParagraph(TParagraph{parts.paragraphs[i].wrap,
+                                  std::string(parts.paragraphs[i].text, parts.paragraphs[i].size)});
+  topic.setNumCrossRefs(static_cast<int>(parts.crossRefCount));
+  for (size_t i = 0; i < parts.crossRefCount; ++i) topic.setCrossRef(static_cast<int>(i + 1), parts.crossRefs[i]);
+  return topic;
 }
 
 void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandler& handler) const {
@@ -173,7 +189,14 @@ void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandl
     }
   }
 
-  if (!options.compress && storeInPlace(s, options, handler)) return;
+  if (!options.compress) {
+    thread_local std::vector<ParagraphPiece> pieces;
+    pieces.clear();
+    for (const auto& p : paragraphs_) pieces.push_back({p.text.data(), p.text.size(), p.wrap});
+    if (storeUncompressedTopic(s, TopicParts{pieces.data(), pieces.size(), crossRefs_.data(), crossRefs_.size()},
+                               options, handler))
+      return;
+  }
 
   // Reused between topics so that storing does not allocate per paragraph.
   thread_local std::string out;
