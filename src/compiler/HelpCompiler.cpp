@@ -305,6 +305,16 @@ void CompilePass::commitOutputs() {
   // own rest.
   for (PendingOutput* out : {&help_, &constants_, &header_, &warnings_, &indexPage_})
     if (out->file) out->file->startWriteback();
+  // All are made durable before any takes its file's place: a failure
+  // leaves every old output as it was.
+  for (PendingOutput* out : {&help_, &constants_, &header_, &warnings_, &indexPage_}) {
+    if (!out->file) continue;
+    ReplaceStatus st = out->file->makeDurable();
+    if (st != ReplaceStatus::ok) {
+      outputFailure(out->path, streamErrorOf(st), replaceStatusText(st));
+      return;
+    }
+  }
   for (PendingOutput* out : {&help_, &constants_, &header_, &warnings_, &indexPage_}) {
     if (!out->file) continue;
     ReplaceStatus st = out->file->commit();

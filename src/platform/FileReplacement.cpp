@@ -110,12 +110,19 @@ FileReplacement::~FileReplacement() {
   if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
 }
 
-ReplaceStatus FileReplacement::commit() {
-  if (status_ != ReplaceStatus::ok) return status_;
+ReplaceStatus FileReplacement::makeDurable() {
+  if (status_ != ReplaceStatus::ok || durable_) return status_;
   if (!stream_) return status_ = ReplaceStatus::cannotCreate;
   if (!stream_->sync()) return status_ = ReplaceStatus::writeFailed;
   if (stream_->close() != stOk) return status_ = ReplaceStatus::writeFailed;
   stream_.reset();
+  durable_ = true;
+  return status_;
+}
+
+ReplaceStatus FileReplacement::commit() {
+  if (makeDurable() != ReplaceStatus::ok) return status_;
+  if (committed_) return status_;
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return status_ = ReplaceStatus::cannotReplace;
   committed_ = true;
   return ReplaceStatus::ok;

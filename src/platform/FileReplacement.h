@@ -50,6 +50,12 @@ class FileReplacement {
   // Flushes, syncs, copies the permission bits and renames. Returns the
   // first failure; on any failure the old file is untouched.
   [[nodiscard]] ReplaceStatus commit();
+  // The first half of commit(): flushes, syncs and closes the new content,
+  // leaving the old file in place. Several files replaced together are
+  // all made durable first and then renamed: a failure of any leaves every
+  // old file whole, and the renames do not make each sync wait for the
+  // others' journal.
+  [[nodiscard]] ReplaceStatus makeDurable();
   // Flushes and lets the disk start writing the content now, so that the
   // sync of commit() waits less; for several files committed together,
   // call it on all of them first. A failure shows in commit().
@@ -61,6 +67,7 @@ class FileReplacement {
   std::unique_ptr<FileStream> stream_;
   ReplaceStatus status_ = ReplaceStatus::ok;
   bool committed_ = false;
+  bool durable_ = false;  // synced and closed, waiting for the rename
 };
 
 // The whole content through a FileReplacement.
