@@ -31,14 +31,19 @@ const ReservedName kReserved[] = {
 };
 
 void appendConstantLine(std::string& text, const std::string& name, uint16_t number, int tab) {
-  text += "  hc";
-  text += name;
-  if (static_cast<int>(name.size()) < tab) text.append(tab - name.size(), ' ');
-  text += " = ";
-  char digits[8];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
-  text.append(digits, end);
-  text += ";\r\n";
+  // "  hc" NAME, blanks up to the tab, " = " NUMBER ";" CR LF, written in
+  // place: the room comes filled with the blanks.
+  const size_t pad = static_cast<int>(name.size()) < tab ? static_cast<size_t>(tab) - name.size() : 0;
+  const size_t at = text.size();
+  text.append(4 + name.size() + pad + 3 + 5 + 3, ' ');
+  char* d = text.data() + at;
+  std::memcpy(d + 2, "hc", 2);
+  std::memcpy(d + 4, name.data(), name.size());
+  d += 4 + name.size() + pad;
+  std::memcpy(d, " = ", 3);
+  d = std::to_chars(d + 3, d + 8, number).ptr;
+  std::memcpy(d, ";\r\n", 3);
+  text.resize(static_cast<size_t>(d + 3 - text.data()));
 }
 
 std::string constantLine(const std::string& name, uint16_t number, int tab) {

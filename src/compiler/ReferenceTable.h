@@ -68,10 +68,23 @@ class TopicLinks {
     node.nameSize = static_cast<uint32_t>(name.size());
     // Zero bytes after every name, so that its first sixteen bytes can be
     // read at once.
-    if (names_.size() < used_ + name.size() + kPadding) names_.resize(2 * (used_ + name.size()) + kPadding);
-    std::memcpy(names_.data() + used_, name.data(), name.size());
-    std::memset(names_.data() + used_ + name.size(), 0, kPadding);
-    used_ += name.size();
+    const size_t n = name.size();
+    if (names_.size() < used_ + n + kPadding) names_.resize(2 * (used_ + n) + kPadding);
+    char* const to = names_.data() + used_;
+    const char* const from = name.data();
+    std::memset(to + n, 0, kPadding);
+    // Most names are a word or two long: overlapping word moves rather
+    // than a library call.
+    if (n >= 8 && n <= 16) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else {
+      std::memcpy(to, from, n);
+    }
+    used_ += n;
   }
   std::string_view name(const LinkNode& node) const { return {names_.data() + node.nameAt, node.nameSize}; }
 
