@@ -22,7 +22,7 @@ namespace quillon {
 
 // Buffer of the compiler's source and help file streams: large enough that
 // reading and writing cost few system calls.
-inline constexpr size_t kStreamBuffer = 65536;
+inline constexpr size_t kStreamBuffer = 262144;
 
 // The line that stands for the end of the text.
 inline const std::string kEndOfText(1, '\x1a');
