@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/Base36.h"
 #include "common/CaseConversion.h"
@@ -91,6 +92,30 @@ void TTopicCollection::remove(const TTopicEntry* entry) {
   }
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
   keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void TTopicCollection::removeAll(const std::vector<const TTopicEntry*>& entries) {
+  if (entries.empty()) return;
+  std::unordered_set<const TTopicEntry*> gone(entries.begin(), entries.end());
+  std::unordered_set<std::string> files;
+  for (const TTopicEntry* e : entries) files.insert(e->file);
+  for (const std::string& file : files) {
+    auto f = byFile_.find(file);
+    if (f == byFile_.end()) continue;
+    std::erase_if(f->second, [&](TTopicEntry* e) { return gone.count(e) != 0; });
+    if (f->second.empty()) byFile_.erase(f);
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (gone.count(items_[i].get())) continue;
+    if (kept != i) {
+      items_[kept] = std::move(items_[i]);
+      keys_[kept] = std::move(keys_[i]);
+    }
+    ++kept;
+  }
+  items_.resize(kept);
+  keys_.resize(kept);
 }
 
 void TTopicCollection::removeFile(const std::string& file) {
@@ -1057,6 +1082,109 @@ DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
   if (focused_ >= topics_.size() && focused_ > 0) focused_ = topics_.size() - 1;
   deleteMapFile();
   return DeleteTopicResult::deleted;
+}
+
+std::vector<DeleteTopicResult> HelpProject::deleteTopics(const std::vector<TTopicEntry*>& entries) {
+  std::vector<DeleteTopicResult> results(entries.size(), DeleteTopicResult::deleted);
+  DirectoryLock lock;
+  if (!lockForWrite(lock)) {
+    std::fill(results.begin(), results.end(), DeleteTopicResult::busy);
+    return results;
+  }
+  // Texts not in memory come from disk for each file at once, the entries
+  // staying as they are.
+  std::unordered_set<std::string> unread;
+  for (TTopicEntry* e : entries)
+    if (e && !e->hasText && e->state != tsInEditor) unread.insert(e->file);
+  for (const std::string& file : unread) fillTextsFromDisk(file);
+  // The entries of each file, in the order given; one given twice goes
+  // once. One whose text could not be read, or that an editor holds, goes
+  // on its own and tells why.
+  std::vector<std::string> files;
+  std::unordered_map<std::string, std::vector<size_t>> ofFile;
+  std::vector<size_t> alone;
+  std::unordered_set<const TTopicEntry*> seen;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    TTopicEntry* e = entries[i];
+    if (e && !seen.insert(e).second) continue;
+    if (!e || !e->hasText || e->state == tsInEditor) {
+      alone.push_back(i);
+      continue;
+    }
+    auto [at, added] = ofFile.try_emplace(e->file);
+    if (added) files.push_back(e->file);
+    at->second.push_back(i);
+  }
+
+  std::vector<const TTopicEntry*> gone;
+  bool anyDeleted = false;
+  for (const std::string& file : files) {
+    std::vector<size_t>& group = ofFile[file];
+    std::vector<TTopicEntry*> all = entriesOf(file);
+    std::unordered_set<const TTopicEntry*> leaving;
+    for (size_t i : group) leaving.insert(entries[i]);
+    std::vector<TTopicEntry*> others;
+    for (TTopicEntry* e : all)
+      if (!leaving.count(e)) others.push_back(e);
+    if (others.empty() && changedOnDisk(file)) {
+      // Another program changed the file: each topic goes by itself, and
+      // whatever else the file holds now stays.
+      alone.insert(alone.end(), group.begin(), group.end());
+      continue;
+    }
+    const auto fail = [&](DeleteTopicResult r) {
+      for (size_t i : group) results[i] = r;
+    };
+    if (ReplaceStatus st = replaceableStatus(file); st != ReplaceStatus::ok) {
+      setProblem(file, replaceStatusText(st));
+      fail(DeleteTopicResult::writeFailed);
+      continue;
+    }
+    PathParts parts = splitPath(file);
+    std::string backup = resolvePath(parts.dir + parts.name + ".bak");
+    std::string texts;
+    for (size_t i : group) texts += entries[i]->text;
+    if (ReplaceStatus st = appendFileContent(backup, texts); st != ReplaceStatus::ok) {
+      setProblem(backup, replaceStatusText(st));
+      fail(DeleteTopicResult::backupFailed);
+      continue;
+    }
+    if (others.empty()) {
+      if (!removeFile(file)) {
+        setProblem(file, msg::kCannotBeWritten);
+        fail(DeleteTopicResult::writeFailed);
+        continue;
+      }
+      seen_.erase(file);
+    } else {
+      for (size_t i : group) {
+        if (entries[i]->kind == tkFirstCombined) others.front()->kind = tkFirstCombined;
+        deleted_[file].push_back({entries[i]->name, entries[i]->text});
+      }
+      // The next save writes the file again without them (see deleteTopic).
+      TTopicEntry* mark = nullptr;
+      for (TTopicEntry* e : others)
+        if (e->state != tsInEditor) {
+          mark = e;
+          break;
+        }
+      if (mark) {
+        if (!mark->hasText) fillTextsFromDisk(file);
+        mark->state = tsChanged;
+      } else {
+        others.front()->rewritePending = true;
+      }
+    }
+    for (size_t i : group) gone.push_back(entries[i]);
+    anyDeleted = true;
+  }
+  topics_.removeAll(gone);
+  if (focused_ >= topics_.size() && focused_ > 0) focused_ = topics_.size() - 1;
+  if (anyDeleted) deleteMapFile();
+  // The rest one by one, in their order.
+  std::sort(alone.begin(), alone.end());
+  for (size_t i : alone) results[i] = deleteTopic(entries[i]);
+  return results;
 }
 
 TTopicEntry* HelpProject::beginEdit(TTopicEntry* entry) {

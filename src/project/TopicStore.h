@@ -80,6 +80,8 @@ class TTopicCollection {
   // Index of the entry, or size() when it is not in the collection.
   size_t indexOf(const TTopicEntry* entry) const;
   void remove(const TTopicEntry* entry);
+  // Removes all the entries given in one pass.
+  void removeAll(const std::vector<const TTopicEntry*>& entries);
   // Removes every entry of the file in one pass.
   void removeFile(const std::string& file);
   // The entries of the file in collection order.
@@ -248,6 +250,10 @@ class HelpProject {
 
   NewTopicResult newTopic(const std::string& nameLine, const DateTimeValue& when);
   DeleteTopicResult deleteTopic(TTopicEntry* entry);
+  // The entries deleted as deleteTopic deletes them one after another, but
+  // those of one file together: its backup grows by one rewrite and the
+  // collection loses them in one pass. The result of each, in order.
+  std::vector<DeleteTopicResult> deleteTopics(const std::vector<TTopicEntry*>& entries);
   // Edit: the entry's text loaded and marked as held by an editor.
   TTopicEntry* beginEdit(TTopicEntry* entry);
   void takeBack(TTopicEntry* entry, const std::string& text, bool modified);

@@ -1,5 +1,9 @@
 #include "project/TopicStore.h"
 
+#include <cstdio>
+#include <map>
+#include <set>
+
 #include "ScratchDir.h"
 #include "common/Messages.h"
 #include "platform/MemoryProbe.h"
@@ -192,6 +196,67 @@ TEST_F(TopicStoreTest, DeleteTopics) {
 
   p->beginEdit(second);
   EXPECT_EQ(p->deleteTopic(second), DeleteTopicResult::inEditor);
+}
+
+TEST_F(TopicStoreTest, DeletingTopicsTogetherEqualsDeletingThemOneByOne) {
+  // The same project twice: P loses the topics one by one, Q all at once.
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // to delete, in this order
+    const char* inEditor;            // held by an editor, or null
+  };
+  const Case cases[] = {
+      {"some of a combined file, its first among them, and a file of its own", {"C3", "C1", "Alone", "C4"}, nullptr},
+      {"all of a combined file", {"C1", "C2", "C3", "C4", "C5"}, nullptr},
+      {"one given twice, one held by an editor", {"C2", "C2", "C5", "C4"}, "C5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::vector<DeleteTopicResult>> results;
+    std::map<std::string, std::vector<std::string>> listed;
+    for (const std::string project : {"P", "Q"}) {
+      write(project + "/C.IC", kHeader + ".TOPIC C1\r\n1\r\n.TOPIC C2\r\n2\r\n.TOPIC C3\r\n3\r\n.TOPIC C4\r\n4\r\n" +
+                                   ".TOPIC C5\r\n5\r\n");
+      write(project + "/TO1A.IC", ".TOPIC Alone\r\ntext\r\n");
+      // Texts not preloaded: they come from disk for the deletes.
+      auto p = std::make_unique<HelpProject>(dir(), project, StoreSettings{false, false, true}, progress_);
+      (void)p->loadAll();
+      if (c.inEditor) p->beginEdit(p->find(c.inEditor));
+      std::vector<TTopicEntry*> entries;
+      for (const std::string& n : c.names) entries.push_back(p->topics().search(n));
+      if (project == "P") {
+        // One by one each entry is looked up again: reading a file's texts
+        // from disk makes its entries anew.
+        std::set<std::string> done;
+        for (const std::string& n : c.names)
+          if (done.insert(n).second) results[project].push_back(p->deleteTopic(p->topics().search(n)));
+      } else {
+        const std::vector<DeleteTopicResult> r = p->deleteTopics(entries);
+        ASSERT_EQ(r.size(), entries.size());
+        // One given twice counts once.
+        std::set<TTopicEntry*> done;
+        for (size_t i = 0; i < entries.size(); ++i)
+          if (done.insert(entries[i]).second) results[project].push_back(r[i]);
+      }
+      // While an editor holds a topic nothing is saved.
+      EXPECT_EQ(p->saveAll(), c.inEditor ? -1 : 0);
+      listed[project] = lines(*p);
+    }
+    EXPECT_EQ(listed["P"], listed["Q"]);
+    EXPECT_EQ(results["P"], results["Q"]);
+    for (const char* file : {"/C.IC", "/C.bak", "/TO1A.IC", "/TO1A.bak"}) {
+      EXPECT_EQ(exists(std::string("P") + file), exists(std::string("Q") + file)) << file;
+      if (exists(std::string("P") + file)) EXPECT_EQ(read(std::string("P") + file), read(std::string("Q") + file)) << file;
+    }
+    auto again = [&](const std::string& project) {
+      auto p = std::make_unique<HelpProject>(dir(), project, StoreSettings{true, true, true}, progress_);
+      (void)p->loadAll();
+      return lines(*p);
+    };
+    EXPECT_EQ(again("P"), again("Q"));
+    for (const std::string project : {"P", "Q"})
+      for (const char* file : {"/C.IC", "/C.bak", "/TO1A.IC", "/TO1A.bak"}) std::remove((dir() + "/" + project + file).c_str());
+  }
 }
 
 TEST_F(TopicStoreTest, DeletingBesideAnEditorStillRewritesTheFile) {

@@ -157,7 +157,8 @@ bool transferFromHere(TProjectWindow& window, void* info) {
   }
   window.refresh();
   if (text.empty()) return true;
-  for (TTopicEntry* e : replaced) target->deleteTopic(e, false);
+  // The replaced topics go together: a combined file is rewritten once.
+  (void)target->deleteTopics(replaced);
   (void)to.saveAll();
 
   std::string temp = joinPath(to.projectDir(), ".transfer.XXXXXX");

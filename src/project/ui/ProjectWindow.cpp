@@ -375,19 +375,33 @@ bool TProjectWindow::deleteTopic(TTopicEntry* entry, bool confirm) {
     if (confirm && messageBox(resourceText(24, msg::kDeleteTopicConfirm), mfConfirmation | mfYesNoCancel) != cmYes)
       return false;
   }
-  bool done = false;
-  switch (project_->deleteTopic(entry)) {
-    case DeleteTopicResult::deleted: done = true; break;
+  const bool done = reportDelete(project_->deleteTopic(entry));
+  if (project_->focused() >= project_->topics().size() && !project_->topics().empty())
+    project_->setFocused(project_->topics().size() - 1);
+  refresh();
+  return done;
+}
+
+bool TProjectWindow::deleteTopics(const std::vector<TTopicEntry*>& entries) {
+  bool done = true;
+  for (DeleteTopicResult r : project_->deleteTopics(entries))
+    if (r != DeleteTopicResult::deleted && done) done = reportDelete(r);
+  if (project_->focused() >= project_->topics().size() && !project_->topics().empty())
+    project_->setFocused(project_->topics().size() - 1);
+  refresh();
+  return done;
+}
+
+bool TProjectWindow::reportDelete(DeleteTopicResult result) {
+  switch (result) {
+    case DeleteTopicResult::deleted: return true;
     case DeleteTopicResult::inEditor: errorBox(resourceText(21, msg::kDeleteTopicInEditor)); break;
     case DeleteTopicResult::notLoadable: errorBox(resourceText(23, msg::kTopicNotLoadable)); break;
     case DeleteTopicResult::busy:
     case DeleteTopicResult::backupFailed:
     case DeleteTopicResult::writeFailed: errorBox("The topic stays:\r" + fileProblemText(project_->problem())); break;
   }
-  if (project_->focused() >= project_->topics().size() && !project_->topics().empty())
-    project_->setFocused(project_->topics().size() - 1);
-  refresh();
-  return done;
+  return false;
 }
 
 void TProjectWindow::reportSave(SaveResult result) {

@@ -120,6 +120,9 @@ class TProjectWindow : public tv::TWindow, public PersistentWindow, public RoleW
   // With confirm, asks first (the Del button); a given entry is deleted
   // without asking (a transfer replacing it).
   bool deleteTopic(TTopicEntry* entry, bool confirm);
+  // Deletes the entries together, without asking; the first failure is
+  // shown. True when all went.
+  bool deleteTopics(const std::vector<TTopicEntry*>& entries);
   void saveFocused();
   void saveAll();
   void unloadFocused();
@@ -150,6 +153,8 @@ class TProjectWindow : public tv::TWindow, public PersistentWindow, public RoleW
  private:
   void enableCommands();
   void reportSave(SaveResult result);
+  // An error box for a delete that failed; true when it went.
+  bool reportDelete(DeleteTopicResult result);
   void showUndetectable(const std::string& file, int64_t offset, uint16_t code, const std::string& message);
   void openAtError(const LocateResult& located, uint16_t code);
 
