@@ -159,6 +159,29 @@ void BM_DeleteTopic(benchmark::State& state) {
   topicCounters(state);
 }
 
+// Open, delete every tenth topic at once (as a transfer replacing them
+// does), save.
+void BM_DeleteManyTopics(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  InDirectory in(scratch().topics(n));
+  const std::string original = combinedFile(n);
+  NoProgress progress;
+  for (auto _ : state) {
+    auto p = openP(progress);
+    std::vector<TTopicEntry*> entries;
+    for (int i = 0; i < n; i += 10) entries.push_back(p->find("Topic" + std::to_string(i)));
+    for (DeleteTopicResult r : p->deleteTopics(entries))
+      if (r != DeleteTopicResult::deleted) state.SkipWithError("delete failed");
+    if (p->saveAll() != srSaved) state.SkipWithError("save failed");
+    state.PauseTiming();
+    p.reset();
+    writeFileAtomically("P/TOBIG.IC", original);
+    removeFile("P/TOBIG.bak");
+    state.ResumeTiming();
+  }
+  topicCounters(state);
+}
+
 // Open, change one topic in its editor, save the whole file.
 void BM_SaveChangedTopic(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -337,6 +360,7 @@ void BM_ProjectsRewrite(benchmark::State& state) {
 BENCHMARK(BM_LoadProject)->TOPIC_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopicList)->TOPIC_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteTopic)->TOPIC_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteManyTopics)->TOPIC_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveChangedTopic)->TOPIC_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildSource)->TOPIC_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileProject)->TOPIC_SIZES->Unit(benchmark::kMillisecond);
