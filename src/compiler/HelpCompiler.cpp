@@ -239,7 +239,11 @@ void CompilePass::readTopic(THelpFile& help) {
     }
     if (!state_.fatal()) {
       refs_.lookUp(links);
-      help.putTopic(TopicParts{pieces_.data(), pieces_.size(), crossRefs_.data(), crossRefs_.size()});
+      // Each cross reference gets its number, or a placeholder to patch.
+      help.putTopic(TopicParts{pieces_.data(), pieces_.size(), crossRefs_.data(), crossRefs_.size()},
+                    [this](uint16_t i, int64_t position) {
+                      return i >= 1 && i <= links_.size() ? refs_.record(links_[i - 1], position) : kUndefinedRef;
+                    });
       checkHelpStream(hs);
       // The disk writes the help file while the compile goes on, so that
       // the sync at the end has little left to wait for.
@@ -254,12 +258,6 @@ void CompilePass::readTopic(THelpFile& help) {
 }
 
 void CompilePass::processText(THelpFile& help, Stream& constants) {
-  // The cross references of a topic stored find their numbers, or leave a
-  // placeholder, through its links.
-  help.crossRefHandler = [this](uint16_t i, int64_t position) {
-    if (i >= 1 && i <= links_.size()) return refs_.record(links_[i - 1], position);
-    return kUndefinedRef;
-  };
   while (reader_.level() > 0) {
     if (reader_.levelEnded() || state_.fatal()) {
       state_.accumulatedSize += reader_.closeLevel();
@@ -268,7 +266,6 @@ void CompilePass::processText(THelpFile& help, Stream& constants) {
     }
     readTopic(help);
   }
-  help.crossRefHandler = nullptr;
   if (Stream* hs = help.stream()) refs_.applyPatches(*hs);
   if (!state_.fatal()) refs_.writeConstants(constants, path(".PAS"), warningLines_, &unresolved_);
   if (!state_.fatal() && header_.file)

@@ -128,7 +128,9 @@ void THelpFile::putTopic(const TopicParts& parts) {
   Stream& s = *stream_;
   s.seek(indexPos_);
   s.writeU16(kTopicTypeId);
-  if (!storeUncompressedTopic(s, parts, writeOptions, crossRefHandler)) topicOf(parts).store(s, writeOptions, crossRefHandler);
+  const CrossRefHandler& handler = crossRefHandler;
+  const auto field = [&handler](uint16_t ref, int64_t at) { return handler ? handler(ref, at) : ref; };
+  if (!storeUncompressedTopic(s, parts, writeOptions, field)) topicOf(parts).store(s, writeOptions, crossRefHandler);
   indexPos_ = static_cast<int32_t>(s.position());
   modified_ = true;
   written_ = true;

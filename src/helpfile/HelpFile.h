@@ -5,12 +5,14 @@
 // viewer, the link analysis, the help file import and the dump verb.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "helpfile/Compression.h"
 #include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
@@ -127,9 +129,51 @@ class THelpTopic {
 
 // Without compression: a topic object built straight in the stream's
 // buffer when it has the room; false (nothing written) when not, or when a
-// paragraph must be coded (it begins with 2 or 3) or is too large.
-bool storeUncompressedTopic(Stream& s, const TopicParts& parts, HelpWriteOptions& options,
-                            const CrossRefHandler& handler);
+// paragraph must be coded (it begins with 2 or 3) or is too large. The
+// handler gives each cross reference's ref field as a CrossRefHandler
+// does; a writer that passes its own is spared a call through a function
+// object per reference.
+template <typename Handler>
+bool storeUncompressedTopic(Stream& s, const TopicParts& parts, HelpWriteOptions& options, Handler&& handler) {
+  if (parts.paragraphCount > 32767 || parts.crossRefCount > 32767) return false;
+  size_t size = 2 + 2 + parts.crossRefCount * 5;
+  for (size_t i = 0; i < parts.paragraphCount; ++i) {
+    const ParagraphPiece& p = parts.paragraphs[i];
+    // Stored text that begins with 2 or 3 would read back as compressed.
+    if (p.size > 0xFFFF ||
+        (p.size > 0 && (p.text[0] == helpcomp::kMethodNewTable || p.text[0] == helpcomp::kMethodSameTable)))
+      return false;
+    size += 3 + p.size;
+  }
+  const int64_t base = s.position();
+  unsigned char* const room = s.writeRoom(size);
+  if (!room) return false;
+  unsigned char* d = room;
+  const auto put16 = [&d](size_t v) {
+    d[0] = static_cast<unsigned char>(v);
+    d[1] = static_cast<unsigned char>(v >> 8);
+    d += 2;
+  };
+  put16(parts.paragraphCount);
+  for (size_t i = 0; i < parts.paragraphCount; ++i) {
+    const ParagraphPiece& p = parts.paragraphs[i];
+    put16(p.size);
+    *d++ = p.wrap ? 1 : 0;
+    if (p.size > 0) std::memcpy(d, p.text, p.size);
+    d += p.size;
+    options.uncompressedSize += static_cast<uint32_t>(p.size);
+    options.writtenSize += static_cast<uint32_t>(p.size);
+  }
+  put16(parts.crossRefCount);
+  for (size_t i = 0; i < parts.crossRefCount; ++i) {
+    const TCrossRef& r = parts.crossRefs[i];
+    put16(handler(r.ref, base + (d - room)));
+    put16(r.offset);
+    *d++ = static_cast<unsigned char>(r.length);
+  }
+  s.commitWrite(size);
+  return true;
+}
 // A THelpTopic holding the parts.
 THelpTopic topicOf(const TopicParts& parts);
 
@@ -203,6 +247,30 @@ class THelpFile {
   void putTopic(const THelpTopic& topic);
   // The same for a topic given as parts.
   void putTopic(const TopicParts& parts);
+  // The same with the cross references' ref fields from the handler given
+  // rather than from crossRefHandler.
+  template <typename Handler>
+  void putTopic(const TopicParts& parts, Handler&& handler) {
+    if (!stream_ || layout_ == CppPort || writeOptions.compress) {
+      const CrossRefHandler saved = crossRefHandler;
+      crossRefHandler = handler;
+      putTopic(parts);
+      crossRefHandler = saved;
+      return;
+    }
+    Stream& s = *stream_;
+    s.seek(indexPos_);
+    s.writeU16(kTopicTypeId);
+    if (!storeUncompressedTopic(s, parts, writeOptions, handler)) {
+      const CrossRefHandler saved = crossRefHandler;
+      crossRefHandler = handler;
+      topicOf(parts).store(s, writeOptions, crossRefHandler);
+      crossRefHandler = saved;
+    }
+    indexPos_ = static_cast<int32_t>(s.position());
+    modified_ = true;
+    written_ = true;
+  }
   // Writes index and header when modified, then releases the stream.
   // Returns the stream's final status.
   int done();

@@ -122,49 +122,6 @@ std::unique_ptr<THelpTopic> makeMessageTopic(const std::string& text) {
 
 // ------------------------------------------------------------ store
 
-bool storeUncompressedTopic(Stream& s, const TopicParts& parts, HelpWriteOptions& options,
-                            const CrossRefHandler& handler) {
-  if (parts.paragraphCount > 32767 || parts.crossRefCount > 32767) return false;
-  size_t size = 2 + 2 + parts.crossRefCount * 5;
-  for (size_t i = 0; i < parts.paragraphCount; ++i) {
-    const ParagraphPiece& p = parts.paragraphs[i];
-    // Stored text that begins with 2 or 3 would read back as compressed.
-    if (p.size > 0xFFFF ||
-        (p.size > 0 && (p.text[0] == helpcomp::kMethodNewTable || p.text[0] == helpcomp::kMethodSameTable)))
-      return false;
-    size += 3 + p.size;
-  }
-  const int64_t base = s.position();
-  unsigned char* const room = s.writeRoom(size);
-  if (!room) return false;
-  unsigned char* d = room;
-  const auto put16 = [&d](size_t v) {
-    d[0] = static_cast<unsigned char>(v);
-    d[1] = static_cast<unsigned char>(v >> 8);
-    d += 2;
-  };
-  put16(parts.paragraphCount);
-  for (size_t i = 0; i < parts.paragraphCount; ++i) {
-    const ParagraphPiece& p = parts.paragraphs[i];
-    put16(p.size);
-    *d++ = p.wrap ? 1 : 0;
-    if (p.size > 0) std::memcpy(d, p.text, p.size);
-    d += p.size;
-    options.uncompressedSize += static_cast<uint32_t>(p.size);
-    options.writtenSize += static_cast<uint32_t>(p.size);
-  }
-  put16(parts.crossRefCount);
-  for (size_t i = 0; i < parts.crossRefCount; ++i) {
-    const TCrossRef& r = parts.crossRefs[i];
-    const int64_t at = base + (d - room);
-    put16(handler ? handler(r.ref, at) : r.ref);
-    put16(r.offset);
-    *d++ = static_cast<unsigned char>(r.length);
-  }
-  s.commitWrite(size);
-  return true;
-}
-
 THelpTopic topicOf(const TopicParts& parts) {
   THelpTopic topic;
   for (size_t i = 0; i < parts.paragraphCount; ++i)
@@ -193,8 +150,9 @@ void THelpTopic::store(Stream& s, HelpWriteOptions& options, const CrossRefHandl
     thread_local std::vector<ParagraphPiece> pieces;
     pieces.clear();
     for (const auto& p : paragraphs_) pieces.push_back({p.text.data(), p.text.size(), p.wrap});
+    const auto field = [&handler](uint16_t ref, int64_t at) { return handler ? handler(ref, at) : ref; };
     if (storeUncompressedTopic(s, TopicParts{pieces.data(), pieces.size(), crossRefs_.data(), crossRefs_.size()},
-                               options, handler))
+                               options, field))
       return;
   }
 
