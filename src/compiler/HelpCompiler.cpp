@@ -166,6 +166,7 @@ class CompilePass {
   struct Definition {
     std::string name;
     uint16_t number;
+    ReferenceTable::NameHash hashed;
   };
   // Of the topic being read, kept with their room for the next ones.
   std::string headerLine_;
@@ -198,7 +199,8 @@ void CompilePass::readTopic(THelpFile& help) {
     topics_.parseHeader(header, headerDefs_);
     for (TopicDefinition& d : headerDefs_) {
       if (state_.fatal()) break;
-      const Reference* earlier = refs_.find(d.name);
+      const ReferenceTable::NameHash hashed = ReferenceTable::hashOf(d.name);
+      const Reference* earlier = refs_.find(d.name, hashed);
       if (earlier && earlier->resolved) {
         state_.errorArgument = d.name;
         state_.raiseAt(ecRedefinition, 7);
@@ -212,7 +214,7 @@ void CompilePass::readTopic(THelpFile& help) {
         state_.raise(ecContextBeyondFraming);
         break;
       }
-      defs.push_back({std::move(d.name), n});
+      defs.push_back({std::move(d.name), n, hashed});
     }
   }
   if (state_.fatal()) return;
@@ -233,7 +235,7 @@ void CompilePass::readTopic(THelpFile& help) {
     Stream& hs = *help.stream();
     refs_.prefetch(links);
     for (const Definition& d : defs) {
-      refs_.resolve(d.name, d.number, links, hs);
+      refs_.resolve(d.name, d.hashed, d.number, links, hs);
       if (state_.fatal()) break;
       help.recordPositionInIndex(d.number);
     }

@@ -257,11 +257,15 @@ Reference& ReferenceTable::get(std::string_view name, const TopicLinks& links) {
   return static_cast<uint32_t>(refs_.size() - 1);
 }
 
-const Reference* ReferenceTable::find(const std::string& name) const {
+ReferenceTable::NameHash ReferenceTable::hashOf(std::string_view name) {
+  NameHash h;
+  h.hash = noCaseHash(name, h.key);
+  return h;
+}
+
+const Reference* ReferenceTable::find(std::string_view name, const NameHash& hashed) const {
   if (slots_.empty()) return nullptr;
-  NameKey key;
-  const uint32_t hash = noCaseHash(name, key);
-  const Slot& s = slots_[slotOf(name, hash, key)];
+  const Slot& s = slots_[slotOf(name, hashed.hash, hashed.key)];
   return s.index == 0 ? nullptr : &refs_[s.index - 1];
 }
 
@@ -295,9 +299,9 @@ uint16_t ReferenceTable::recordIn(Reference& r, int64_t position) {
   return kUndefinedRef;
 }
 
-void ReferenceTable::resolve(const std::string& name, uint16_t number, const TopicLinks& links,
-                             Stream& help) {
-  Reference& r = get(name, links);
+void ReferenceTable::resolve(const std::string& name, const NameHash& hashed, uint16_t number,
+                             const TopicLinks& links, Stream& help) {
+  Reference& r = refs_[indexOf(name, hashed.hash, hashed.key, links)];
   if (r.resolved) {
     state_.errorArgument = name;
     state_.raiseAt(ecRedefinition, 7);
@@ -387,15 +391,14 @@ const std::vector<const Reference*>& ReferenceTable::sorted() const {
     unsigned __int128 head;
     uint32_t index;
   };
-  const unsigned char* up = upCaseTable();
   std::vector<Keyed> keyed;
   keyed.reserve(refs_.size());
   for (size_t i = 0; i < refs_.size(); ++i) {
-    const std::string& name = refs_[i].name;
-    unsigned __int128 head = 0;
-    for (size_t k = 0; k < 16; ++k)
-      head = (head << 8) | (k < name.size() ? up[static_cast<unsigned char>(name[k])] : 0u);
-    keyed.push_back({head, static_cast<uint32_t>(i)});
+    // The key holds those bytes already, in upper case, the first one in
+    // the lowest bits of its word.
+    const NameKey& key = refs_[i].key;
+    const uint64_t high = __builtin_bswap64(key.head), low = __builtin_bswap64(key.tail);
+    keyed.push_back({(static_cast<unsigned __int128>(high) << 64) | low, static_cast<uint32_t>(i)});
   }
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
     if (a.head != b.head) return a.head < b.head;

@@ -116,7 +116,13 @@ class ReferenceTable {
   // the first link of the current topic with exactly this name. The
   // reference stays where it is for as long as the table lives.
   Reference& get(std::string_view name, const TopicLinks& currentLinks);
-  const Reference* find(const std::string& name) const;
+  // A name's hash and key, for a find and a resolve of the same name.
+  struct NameHash {
+    uint32_t hash = 0;
+    NameKey key;
+  };
+  static NameHash hashOf(std::string_view name);
+  const Reference* find(std::string_view name, const NameHash& hashed) const;
   // Sets the hash of every link and starts loading the table slots they
   // will look up, so that the lookups of a topic wait for memory together
   // rather than one after the other.
@@ -133,7 +139,8 @@ class ReferenceTable {
   // Defines the name; every placeholder waiting for it gets the number. A
   // second definition raises 108. The placeholders are patched in one sweep
   // by applyPatches, so that a large file is not rewritten piecemeal.
-  void resolve(const std::string& name, uint16_t number, const TopicLinks& currentLinks, Stream& help);
+  void resolve(const std::string& name, const NameHash& hashed, uint16_t number, const TopicLinks& currentLinks,
+               Stream& help);
   // Writes the numbers of resolved forward links into the help file.
   void applyPatches(Stream& help);
   // True when an earlier header defined the number.
