@@ -138,48 +138,47 @@ void BM_TopicList(benchmark::State& state) {
   topicCounters(state);
 }
 
-// What `quillon delete-topic` does: open, delete a topic, save the file.
-void BM_DeleteTopic(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::string& dir = scratch().topics(n);
-  InDirectory in(dir);
-  const std::string original = combinedFile(n);
-  NoProgress progress;
-  for (auto _ : state) {
-    auto p = openP(progress);
-    if (p->deleteTopic(p->find("Topic" + std::to_string(n / 2))) != DeleteTopicResult::deleted ||
-        p->saveAll() != srSaved)
-      state.SkipWithError("delete failed");
-    state.PauseTiming();
-    p.reset();
-    writeFileAtomically("P/TOBIG.IC", original);
-    removeFile("P/TOBIG.bak");
-    state.ResumeTiming();
-  }
-  topicCounters(state);
+// The combined file as it was before the measured change, without backup.
+void restoreBigFile(const std::string& original) {
+  writeFileAtomically("P/TOBIG.IC", original);
+  removeFile("P/TOBIG.bak");
 }
 
-// Open, delete every tenth topic at once (as a transfer replacing them
-// does), save.
-void BM_DeleteManyTopics(benchmark::State& state) {
+// Open, delete as the step does (true when all went), save; the file is
+// made whole again between the runs.
+template <typename Step>
+void deleteAndSave(benchmark::State& state, Step step) {
   const int n = static_cast<int>(state.range(0));
   InDirectory in(scratch().topics(n));
   const std::string original = combinedFile(n);
   NoProgress progress;
   for (auto _ : state) {
     auto p = openP(progress);
-    std::vector<TTopicEntry*> entries;
-    for (int i = 0; i < n; i += 10) entries.push_back(p->find("Topic" + std::to_string(i)));
-    for (DeleteTopicResult r : p->deleteTopics(entries))
-      if (r != DeleteTopicResult::deleted) state.SkipWithError("delete failed");
-    if (p->saveAll() != srSaved) state.SkipWithError("save failed");
+    if (!step(*p, n) || p->saveAll() != srSaved) state.SkipWithError("delete failed");
     state.PauseTiming();
     p.reset();
-    writeFileAtomically("P/TOBIG.IC", original);
-    removeFile("P/TOBIG.bak");
+    restoreBigFile(original);
     state.ResumeTiming();
   }
   topicCounters(state);
+}
+
+// What `quillon delete-topic` does: a topic in the middle.
+void BM_DeleteTopic(benchmark::State& state) {
+  deleteAndSave(state, [](HelpProject& p, int n) {
+    return p.deleteTopic(p.find("Topic" + std::to_string(n / 2))) == DeleteTopicResult::deleted;
+  });
+}
+
+// Every tenth topic at once, as a transfer replacing them does.
+void BM_DeleteManyTopics(benchmark::State& state) {
+  deleteAndSave(state, [](HelpProject& p, int n) {
+    std::vector<TTopicEntry*> entries;
+    for (int i = 0; i < n; i += 10) entries.push_back(p.find("Topic" + std::to_string(i)));
+    for (DeleteTopicResult r : p.deleteTopics(entries))
+      if (r != DeleteTopicResult::deleted) return false;
+    return true;
+  });
 }
 
 // Open, change one topic in its editor, save the whole file.

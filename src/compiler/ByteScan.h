@@ -159,6 +159,26 @@ inline void copyHardenedAt(char* to, const char* from, size_t at) {
 
 }  // namespace detail
 
+// Copies n bytes that do not overlap: most pieces of a line are a few
+// words, two overlapping word moves rather than a library call.
+inline void copyShort(char* to, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
 // Copies from[0, n) to to with its blanks turned into hard spaces (0xFF).
 inline void copyHardened(char* to, const char* from, size_t n) {
   if (n >= 8) {

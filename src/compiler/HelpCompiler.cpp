@@ -306,20 +306,14 @@ void CompilePass::commitOutputs() {
     if (out->file) out->file->startWriteback();
   // All are made durable before any takes its file's place: a failure
   // leaves every old output as it was.
-  for (PendingOutput* out : {&help_, &constants_, &header_, &warnings_, &indexPage_}) {
-    if (!out->file) continue;
-    ReplaceStatus st = out->file->makeDurable();
-    if (st != ReplaceStatus::ok) {
-      outputFailure(out->path, streamErrorOf(st), replaceStatusText(st));
-      return;
-    }
-  }
-  for (PendingOutput* out : {&help_, &constants_, &header_, &warnings_, &indexPage_}) {
-    if (!out->file) continue;
-    ReplaceStatus st = out->file->commit();
-    if (st != ReplaceStatus::ok) {
-      outputFailure(out->path, streamErrorOf(st), replaceStatusText(st));
-      return;
+  for (ReplaceStatus (FileReplacement::*step)() : {&FileReplacement::makeDurable, &FileReplacement::commit}) {
+    for (PendingOutput* out : {&help_, &constants_, &header_, &warnings_, &indexPage_}) {
+      if (!out->file) continue;
+      ReplaceStatus st = (out->file.get()->*step)();
+      if (st != ReplaceStatus::ok) {
+        outputFailure(out->path, streamErrorOf(st), replaceStatusText(st));
+        return;
+      }
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/ByteScan.h"
 #include "compiler/CompileState.h"
 #include "platform/Stream.h"
 
@@ -73,17 +74,7 @@ class TopicLinks {
     char* const to = names_.data() + used_;
     const char* const from = name.data();
     std::memset(to + n, 0, kPadding);
-    // Most names are a word or two long: overlapping word moves rather
-    // than a library call.
-    if (n >= 8 && n <= 16) {
-      uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + n - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + n - 8, &tail, 8);
-    } else {
-      std::memcpy(to, from, n);
-    }
+    copyShort(to, from, n);
     used_ += n;
   }
   std::string_view name(const LinkNode& node) const { return {names_.data() + node.nameAt, node.nameSize}; }

@@ -119,25 +119,8 @@ void TopicReader::appendLine(std::string_view line, size_t& used, TopicLinks& li
   // Links and escapes start at "{" and "\\".
   const auto nextStop = [&](size_t from) { return findFirstOf(src, from, n, '{', '\\'); };
   const auto put = [&](const char* from, size_t count) {
-    char* const to = d + w;
+    copyShort(d + w, from, count);
     w += count;
-    // Most pieces between links are a few words: two overlapping word
-    // moves instead of a library call.
-    if (count >= 8 && count <= 16) {
-      uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + count - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + count - 8, &tail, 8);
-    } else if (count >= 4 && count < 8) {
-      uint32_t head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + count - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + count - 4, &tail, 4);
-    } else {
-      std::memcpy(to, from, count);
-    }
   };
   auto isEscape = [&](size_t i) {
     return src[i] == '\\' && i + 1 < n && (src[i + 1] == '{' || src[i + 1] == '}' || src[i + 1] == ':');

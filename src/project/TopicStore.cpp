@@ -105,24 +105,19 @@ void TTopicCollection::removeAll(const std::vector<const TTopicEntry*>& entries)
     std::erase_if(f->second, [&](TTopicEntry* e) { return gone.count(e) != 0; });
     if (f->second.empty()) byFile_.erase(f);
   }
-  size_t kept = 0;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (gone.count(items_[i].get())) continue;
-    if (kept != i) {
-      items_[kept] = std::move(items_[i]);
-      keys_[kept] = std::move(keys_[i]);
-    }
-    ++kept;
-  }
-  items_.resize(kept);
-  keys_.resize(kept);
+  removeItemsIf([&](const TTopicEntry* e) { return gone.count(e) != 0; });
 }
 
 void TTopicCollection::removeFile(const std::string& file) {
   if (byFile_.erase(file) == 0) return;
+  removeItemsIf([&](const TTopicEntry* e) { return e->file == file; });
+}
+
+template <typename Pred>
+void TTopicCollection::removeItemsIf(Pred gone) {
   size_t kept = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i]->file == file) continue;
+    if (gone(items_[i].get())) continue;
     if (kept != i) {
       items_[kept] = std::move(items_[i]);
       keys_[kept] = std::move(keys_[i]);
@@ -986,6 +981,26 @@ NewTopicResult HelpProject::newTopic(const std::string& nameLine, const DateTime
   return NewTopicResult::created;
 }
 
+void HelpProject::leaveCombinedFile(TTopicEntry* entry, const std::vector<TTopicEntry*>& others) {
+  if (entry->kind == tkFirstCombined) others.front()->kind = tkFirstCombined;
+  deleted_[entry->file].push_back({entry->name, entry->text});
+  // The file is written again without the topic by the next save. An
+  // entry held by an editor keeps its state; it rewrites the file when
+  // the editor gives the text back.
+  TTopicEntry* mark = nullptr;
+  for (TTopicEntry* e : others)
+    if (e->state != tsInEditor) {
+      mark = e;
+      break;
+    }
+  if (mark) {
+    if (!mark->hasText) fillTextsFromDisk(entry->file);
+    mark->state = tsChanged;
+  } else {
+    others.front()->rewritePending = true;
+  }
+}
+
 DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
   if (!entry) return DeleteTopicResult::notLoadable;
   if (entry->state == tsInEditor) return DeleteTopicResult::inEditor;
@@ -1060,23 +1075,7 @@ DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
       return DeleteTopicResult::deleted;
     }
   } else {
-    if (entry->kind == tkFirstCombined) others.front()->kind = tkFirstCombined;
-    deleted_[file].push_back({entry->name, entry->text});
-    // The file is written again without the topic by the next save. An
-    // entry held by an editor keeps its state; it rewrites the file when
-    // the editor gives the text back.
-    TTopicEntry* mark = nullptr;
-    for (TTopicEntry* e : others)
-      if (e->state != tsInEditor) {
-        mark = e;
-        break;
-      }
-    if (mark) {
-      if (!mark->hasText) fillTextsFromDisk(file);
-      mark->state = tsChanged;
-    } else {
-      others.front()->rewritePending = true;
-    }
+    leaveCombinedFile(entry, others);
   }
   topics_.remove(entry);
   if (focused_ >= topics_.size() && focused_ > 0) focused_ = topics_.size() - 1;
@@ -1157,23 +1156,7 @@ std::vector<DeleteTopicResult> HelpProject::deleteTopics(const std::vector<TTopi
       }
       seen_.erase(file);
     } else {
-      for (size_t i : group) {
-        if (entries[i]->kind == tkFirstCombined) others.front()->kind = tkFirstCombined;
-        deleted_[file].push_back({entries[i]->name, entries[i]->text});
-      }
-      // The next save writes the file again without them (see deleteTopic).
-      TTopicEntry* mark = nullptr;
-      for (TTopicEntry* e : others)
-        if (e->state != tsInEditor) {
-          mark = e;
-          break;
-        }
-      if (mark) {
-        if (!mark->hasText) fillTextsFromDisk(file);
-        mark->state = tsChanged;
-      } else {
-        others.front()->rewritePending = true;
-      }
+      for (size_t i : group) leaveCombinedFile(entries[i], others);
     }
     for (size_t i : group) gone.push_back(entries[i]);
     anyDeleted = true;

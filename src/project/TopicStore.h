@@ -100,6 +100,11 @@ class TTopicCollection {
   auto end() const { return items_.end(); }
 
  private:
+  // Drops the items the predicate holds for, the others keeping their order
+  // (byFile_ is the caller's).
+  template <typename Pred>
+  void removeItemsIf(Pred gone);
+
   std::vector<std::unique_ptr<TTopicEntry>> items_;
   std::vector<std::string> keys_;  // upper-case name lines, parallel to items_
   // The entries of each file in no particular order: a file's entries are
@@ -284,6 +289,9 @@ class HelpProject {
 
   std::vector<TTopicEntry*> entriesOf(const std::string& file) const;
   void removeEntriesOf(const std::string& file);
+  // The entry leaves its combined file, which keeps the others: the next
+  // save writes the file without it.
+  void leaveCombinedFile(TTopicEntry* entry, const std::vector<TTopicEntry*>& others);
   void makeRoom(const TTopicEntry* keep);
   // Gives every entry of the file without a text its text from disk.
   bool fillTextsFromDisk(const std::string& file);

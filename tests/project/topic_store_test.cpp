@@ -246,7 +246,9 @@ TEST_F(TopicStoreTest, DeletingTopicsTogetherEqualsDeletingThemOneByOne) {
     EXPECT_EQ(results["P"], results["Q"]);
     for (const char* file : {"/C.IC", "/C.bak", "/TO1A.IC", "/TO1A.bak"}) {
       EXPECT_EQ(exists(std::string("P") + file), exists(std::string("Q") + file)) << file;
-      if (exists(std::string("P") + file)) EXPECT_EQ(read(std::string("P") + file), read(std::string("Q") + file)) << file;
+      if (exists(std::string("P") + file)) {
+        EXPECT_EQ(read(std::string("P") + file), read(std::string("Q") + file)) << file;
+      }
     }
     auto again = [&](const std::string& project) {
       auto p = std::make_unique<HelpProject>(dir(), project, StoreSettings{true, true, true}, progress_);
