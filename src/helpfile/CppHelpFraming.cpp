@@ -57,11 +57,10 @@ bool readCppObjectHeader(Stream& s, std::string_view className) {
   return s.readExact(name, head[2]) && std::string_view(name, head[2]) == className;
 }
 
-void storeCppTopic(Stream& s, const THelpTopic& topic, HelpWriteOptions& options, const CrossRefHandler& handler) {
-  const auto& paragraphs = topic.paragraphs();
-  for (const TParagraph& p : paragraphs) {
+void storeCppTopic(Stream& s, const TopicParts& parts, HelpWriteOptions& options, const CrossRefHandler& handler) {
+  for (size_t i = 0; i < parts.paragraphCount; ++i) {
     // The record's size field is 16-bit.
-    if (p.text.size() > 0xFFFF) {
+    if (parts.paragraphs[i].size > 0xFFFF) {
       s.setError(stInternalError);
       return;
     }
@@ -70,20 +69,21 @@ void storeCppTopic(Stream& s, const THelpTopic& topic, HelpWriteOptions& options
   thread_local std::string out;
   out.clear();
   putHeader(out, kCppTopicClass);
-  put32(out, static_cast<uint32_t>(paragraphs.size()));
-  for (const TParagraph& p : paragraphs) {
-    put16(out, static_cast<uint16_t>(p.text.size()));
+  put32(out, static_cast<uint32_t>(parts.paragraphCount));
+  for (size_t i = 0; i < parts.paragraphCount; ++i) {
+    const ParagraphPiece& p = parts.paragraphs[i];
+    put16(out, static_cast<uint16_t>(p.size));
     put32(out, p.wrap ? 1 : 0);
-    out.append(p.text);
-    options.uncompressedSize += static_cast<uint32_t>(p.text.size());
-    options.writtenSize += static_cast<uint32_t>(p.text.size());
+    out.append(p.text, p.size);
+    options.uncompressedSize += static_cast<uint32_t>(p.size);
+    options.writtenSize += static_cast<uint32_t>(p.size);
   }
-  const auto& refs = topic.crossRefs();
-  put32(out, static_cast<uint32_t>(refs.size()));
+  put32(out, static_cast<uint32_t>(parts.crossRefCount));
   // The whole object goes to the stream in one write; a forward link's
   // placeholder is the low half of its 32-bit field, patched later in place.
   const int64_t base = handler ? s.position() : 0;
-  for (const TCrossRef& r : refs) {
+  for (size_t i = 0; i < parts.crossRefCount; ++i) {
+    const TCrossRef& r = parts.crossRefs[i];
     const uint32_t ref = handler ? handler(r.ref, base + static_cast<int64_t>(out.size())) : r.ref;
     put32(out, ref);
     put32(out, r.offset);
@@ -91,6 +91,14 @@ void storeCppTopic(Stream& s, const THelpTopic& topic, HelpWriteOptions& options
   }
   out.push_back(static_cast<char>(kCppObjectClose));
   s.write(out.data(), out.size());
+}
+
+void storeCppTopic(Stream& s, const THelpTopic& topic, HelpWriteOptions& options, const CrossRefHandler& handler) {
+  std::vector<ParagraphPiece> pieces;
+  pieces.reserve(topic.paragraphs().size());
+  for (const TParagraph& p : topic.paragraphs()) pieces.push_back({p.text.data(), p.text.size(), p.wrap});
+  storeCppTopic(s, TopicParts{pieces.data(), pieces.size(), topic.crossRefs().data(), topic.crossRefs().size()},
+                options, handler);
 }
 
 bool loadCppTopic(Stream& s, THelpTopic& topic) {

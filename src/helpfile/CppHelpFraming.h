@@ -34,6 +34,8 @@ bool readCppObjectHeader(Stream& s, std::string_view className);
 // patch them later; the high half is always 0, since contexts are 16-bit.
 // Statistics count each paragraph once with its stored size.
 void storeCppTopic(Stream& s, const THelpTopic& topic, HelpWriteOptions& options, const CrossRefHandler& handler);
+// The same for a topic given as parts.
+void storeCppTopic(Stream& s, const TopicParts& parts, HelpWriteOptions& options, const CrossRefHandler& handler);
 // The data of a topic object after its header, and the closing bracket.
 // False when the stream ended early, a count or field is out of range or
 // the bracket is missing.

@@ -121,12 +121,19 @@ void THelpFile::putTopic(const THelpTopic& topic) {
 
 void THelpFile::putTopic(const TopicParts& parts) {
   if (!stream_) return;
-  if (layout_ == CppPort || writeOptions.compress) {
+  if (layout_ != CppPort && writeOptions.compress) {
     putTopic(topicOf(parts));
     return;
   }
   Stream& s = *stream_;
   s.seek(indexPos_);
+  if (layout_ == CppPort) {
+    storeCppTopic(s, parts, writeOptions, crossRefHandler);
+    indexPos_ = static_cast<int32_t>(s.position());
+    modified_ = true;
+    written_ = true;
+    return;
+  }
   s.writeU16(kTopicTypeId);
   const CrossRefHandler& handler = crossRefHandler;
   const auto field = [&handler](uint16_t ref, int64_t at) { return handler ? handler(ref, at) : ref; };
