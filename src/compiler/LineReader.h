@@ -20,8 +20,8 @@
 
 namespace quillon {
 
-// Buffer of the compiler's source and help file streams: large enough that
-// reading and writing cost few system calls.
+// Buffer of the compiler's source streams: large enough that reading costs
+// few system calls, and that few lines lie across two reads.
 inline constexpr size_t kStreamBuffer = 262144;
 
 // The line that stands for the end of the text.

@@ -77,9 +77,6 @@ class THelpTopic {
   THelpTopic() = default;
 
   void addParagraph(TParagraph p);
-  // Empties the topic for the next one, its paragraph texts handed over
-  // empty but with their room, so that a run of topics allocates little.
-  void clear(std::vector<std::string>& spareTexts);
   const std::vector<TParagraph>& paragraphs() const { return paragraphs_; }
 
   int getNumCrossRefs() const { return static_cast<int>(crossRefs_.size()); }

@@ -96,16 +96,6 @@ void THelpTopic::addParagraph(TParagraph p) {
   resetLineCache();
 }
 
-void THelpTopic::clear(std::vector<std::string>& spareTexts) {
-  for (TParagraph& p : paragraphs_) {
-    p.text.clear();
-    spareTexts.push_back(std::move(p.text));
-  }
-  paragraphs_.clear();
-  crossRefs_.clear();
-  resetLineCache();
-}
-
 void THelpTopic::setNumCrossRefs(int n) { crossRefs_.resize(n > 0 ? static_cast<size_t>(n) : 0); }
 
 uint32_t THelpTopic::textSize() const {
