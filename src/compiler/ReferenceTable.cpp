@@ -165,28 +165,6 @@ constexpr uint64_t kLowBytes[9] = {0,
   return static_cast<uint32_t>(h >> 32);
 }
 
-uint32_t noCaseHash(std::string_view s) {
-  NameKey key;
-  return noCaseHash(s, key);
-}
-
-// equalNoCase, inline for the probe loop; names mostly match exactly.
-inline bool sameNameNoCase(const std::string& a, std::string_view b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) break;
-  }
-  static const unsigned char* up = upCaseTable();
-  for (; i < n; ++i)
-    if (a[i] != b[i] && up[static_cast<unsigned char>(a[i])] != up[static_cast<unsigned char>(b[i])]) return false;
-  return true;
-}
-
 // a == b without a library call: a new name is looked for among the
 // topic's links, mostly of the same length.
 inline bool sameBytes(std::string_view a, std::string_view b) {
@@ -214,7 +192,7 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
     if (s.index == 0) return i;
     if (s.hash != hash) continue;
     const Reference& r = refs_[s.index - 1];
-    if (r.name.size() == name.size() && r.key == key && (name.size() <= 16 || sameNameNoCase(r.name, name))) return i;
+    if (r.name.size() == name.size() && r.key == key && (name.size() <= 16 || equalNoCase(r.name, name))) return i;
   }
 }
 
@@ -228,12 +206,6 @@ void ReferenceTable::grow() {
     while (slots_[i].index != 0) i = (i + 1) & mask;
     slots_[i] = s;
   }
-}
-
-Reference& ReferenceTable::get(std::string_view name, const TopicLinks& links) {
-  NameKey key;
-  const uint32_t hash = noCaseHash(name, key);
-  return refs_[indexOf(name, hash, key, links)];
 }
 
 [[gnu::always_inline]] inline uint32_t ReferenceTable::indexOf(std::string_view name, uint32_t hash,

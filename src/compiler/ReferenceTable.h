@@ -103,10 +103,6 @@ class ReferenceTable {
  public:
   explicit ReferenceTable(CompileState& state) : state_(state) {}
 
-  // Finds the name or enters it unresolved; the source position comes from
-  // the first link of the current topic with exactly this name. The
-  // reference stays where it is for as long as the table lives.
-  Reference& get(std::string_view name, const TopicLinks& currentLinks);
   // A name's hash and key, for a find and a resolve of the same name.
   struct NameHash {
     uint32_t hash = 0;
@@ -157,7 +153,10 @@ class ReferenceTable {
     uint32_t index = 0;  // into refs_, from 1; 0 for a free slot
   };
   size_t slotOf(std::string_view name, uint32_t hash, const NameKey& key) const;
-  // The index of the name's reference in refs_, entered when new.
+  // The index of the name's reference in refs_: found, or entered
+  // unresolved with the source position of the first link of the current
+  // topic with exactly this name. A reference stays where it is for as
+  // long as the table lives.
   uint32_t indexOf(std::string_view name, uint32_t hash, const NameKey& key, const TopicLinks& currentLinks);
   uint16_t recordIn(Reference& r, int64_t position);
   void grow();
