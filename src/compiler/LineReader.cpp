@@ -93,22 +93,16 @@ std::string_view LineReader::readPhysicalLine() {
   bool sawMarker = false;
   bool sawEscape = false;
   {
+    // Most lines lie whole in the buffer: they are handed out where they are.
     auto [data, avail] = s.readView();
-    const size_t want = std::min(avail, kMaxLineLength);
-    const char* text = reinterpret_cast<const char*>(data);
-    const size_t n = findLineEnd(text, want, avail, sawMarker, sawEscape);
-    // Most lines lie whole in the buffer, with the byte after their CR:
-    // they are handed out where they are.
-    if (!sawMarker && (n < want ? n + 1 < avail : want == kMaxLineLength)) {
-      size_t consumed = n;
-      if (n < want) consumed += data[n] == '\r' && data[n + 1] == '\n' ? 2 : 1;
-      s.consume(consumed);
-      mayHoldEscapes_ = sawEscape;
+    const WholeLine whole = wholeLineIn(data, avail);
+    if (whole.taken > 0) {
+      s.consume(whole.taken);
+      mayHoldEscapes_ = whole.escapes;
       lineStart_ = start;
-      if (!state_.fatal()) lastLineLength_ = static_cast<int64_t>(consumed);
-      return std::string_view(text, n);
+      if (!state_.fatal()) lastLineLength_ = static_cast<int64_t>(whole.taken);
+      return whole.text;
     }
-    sawMarker = sawEscape = false;
   }
   // The line goes on in the next read of the buffer, or holds marks.
   std::string& line = own_;

@@ -62,22 +62,16 @@ class LineReader {
       FileStream& s = *lv.stream;
       if (!lv.ended && s.ok()) {
         const auto [data, avail] = s.bufferedView();
-        const char* const text = reinterpret_cast<const char*>(data);
-        const size_t want = std::min(avail, kMaxLineLength);
-        bool marks = false, escapes = false;
-        const size_t n = avail > 0 ? findLineEnd(text, want, avail, marks, escapes) : 0;
-        if (avail > 0 && !marks && !escapes && (n < want ? n + 1 < avail : want == kMaxLineLength) &&
-            text[0] != '.' && text[0] != ';') {
+        const WholeLine line = wholeLineIn(data, avail);
+        if (line.taken > 0 && !line.escapes && line.text[0] != '.' && line.text[0] != ';') {
           const int64_t start = s.position();
           if (start < s.size()) {
-            size_t consumed = n;
-            if (n < want) consumed += text[n] == '\r' && text[n + 1] == '\n' ? 2 : 1;
-            s.consume(consumed);
+            s.consume(line.taken);
             mayHoldEscapes_ = false;
             lineStart_ = start;
-            lastLineLength_ = static_cast<int64_t>(consumed);
+            lastLineLength_ = static_cast<int64_t>(line.taken);
             ++state_.lines;
-            return std::string_view(text, n);
+            return line.text;
           }
         }
       }
@@ -125,6 +119,26 @@ class LineReader {
     int fileIndex = -1;
   };
 
+  // The physical line at the start of the buffered bytes when it lies
+  // whole in them (with the byte after a CR) and holds no mark, and the
+  // bytes it takes with its line end; taken 0 when not.
+  struct WholeLine {
+    std::string_view text;
+    size_t taken = 0;
+    bool escapes = false;  // a "\\" or "#" in it
+  };
+  [[gnu::always_inline]] static WholeLine wholeLineIn(const unsigned char* data, size_t avail) {
+    WholeLine line;
+    if (avail == 0) return line;
+    const char* const text = reinterpret_cast<const char*>(data);
+    const size_t want = std::min(avail, kMaxLineLength);
+    bool marks = false;
+    const size_t n = findLineEnd(text, want, avail, marks, line.escapes);
+    if (marks || (n < want ? n + 1 >= avail : want < kMaxLineLength)) return line;
+    line.text = std::string_view(text, n);
+    line.taken = n < want ? n + (text[n] == '\r' && text[n + 1] == '\n' ? 2 : 1) : n;
+    return line;
+  }
   std::string_view nextLine();
   std::string_view readPhysicalLine();
   void applyHardSpaces(std::string& line) const;
