@@ -114,33 +114,24 @@ void THelpFile::putTopic(const THelpTopic& topic) {
     s.writeU16(kTopicTypeId);
     topic.store(s, writeOptions, crossRefHandler);
   }
-  indexPos_ = static_cast<int32_t>(s.position());
-  modified_ = true;
-  written_ = true;
+  topicWritten();
 }
 
-void THelpFile::putTopic(const TopicParts& parts) {
+void THelpFile::putTopic(const TopicParts& parts) { putTopicWith(parts, crossRefHandler); }
+
+void THelpFile::putTopicWith(const TopicParts& parts, const CrossRefHandler& handler) {
   if (!stream_) return;
-  if (layout_ != CppPort && writeOptions.compress) {
-    putTopic(topicOf(parts));
-    return;
-  }
   Stream& s = *stream_;
   s.seek(indexPos_);
   if (layout_ == CppPort) {
-    storeCppTopic(s, parts, writeOptions, crossRefHandler);
-    indexPos_ = static_cast<int32_t>(s.position());
-    modified_ = true;
-    written_ = true;
-    return;
+    storeCppTopic(s, parts, writeOptions, handler);
+  } else {
+    s.writeU16(kTopicTypeId);
+    const auto field = [&handler](uint16_t ref, int64_t at) { return handler ? handler(ref, at) : ref; };
+    if (writeOptions.compress || !storeUncompressedTopic(s, parts, writeOptions, field))
+      topicOf(parts).store(s, writeOptions, handler);
   }
-  s.writeU16(kTopicTypeId);
-  const CrossRefHandler& handler = crossRefHandler;
-  const auto field = [&handler](uint16_t ref, int64_t at) { return handler ? handler(ref, at) : ref; };
-  if (!storeUncompressedTopic(s, parts, writeOptions, field)) topicOf(parts).store(s, writeOptions, crossRefHandler);
-  indexPos_ = static_cast<int32_t>(s.position());
-  modified_ = true;
-  written_ = true;
+  topicWritten();
 }
 
 int THelpFile::done() {

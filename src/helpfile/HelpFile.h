@@ -245,28 +245,18 @@ class THelpFile {
   // The same for a topic given as parts.
   void putTopic(const TopicParts& parts);
   // The same with the cross references' ref fields from the handler given
-  // rather than from crossRefHandler.
+  // rather than from crossRefHandler: the common topic (no compression, the
+  // framework's framing) calls it directly, without a function object.
   template <typename Handler>
   void putTopic(const TopicParts& parts, Handler&& handler) {
-    if (!stream_ || layout_ == CppPort || writeOptions.compress) {
-      const CrossRefHandler saved = crossRefHandler;
-      crossRefHandler = handler;
-      putTopic(parts);
-      crossRefHandler = saved;
-      return;
+    if (stream_ && layout_ != CppPort && !writeOptions.compress) {
+      Stream& s = *stream_;
+      s.seek(indexPos_);
+      s.writeU16(kTopicTypeId);
+      if (storeUncompressedTopic(s, parts, writeOptions, handler)) return topicWritten();
     }
-    Stream& s = *stream_;
-    s.seek(indexPos_);
-    s.writeU16(kTopicTypeId);
-    if (!storeUncompressedTopic(s, parts, writeOptions, handler)) {
-      const CrossRefHandler saved = crossRefHandler;
-      crossRefHandler = handler;
-      topicOf(parts).store(s, writeOptions, crossRefHandler);
-      crossRefHandler = saved;
-    }
-    indexPos_ = static_cast<int32_t>(s.position());
-    modified_ = true;
-    written_ = true;
+    // Anything else the general way (which writes the type id again).
+    putTopicWith(parts, CrossRefHandler(handler));
   }
   // Writes index and header when modified, then releases the stream.
   // Returns the stream's final status.
@@ -292,6 +282,12 @@ class THelpFile {
   CrossRefHandler crossRefHandler;  // empty: the array is written as it is
 
  private:
+  void putTopicWith(const TopicParts& parts, const CrossRefHandler& handler);
+  void topicWritten() {
+    indexPos_ = static_cast<int32_t>(stream_->position());
+    modified_ = true;
+    written_ = true;
+  }
   void readHeaderAndIndex();
   // Topics recorded in the index wait here and go in together, so that
   // numbers out of order do not cost an insertion each.
