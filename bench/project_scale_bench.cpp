@@ -28,6 +28,7 @@
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
 #include "ui/Settings.h"
+#include "SearchLineTyping.h"
 
 using namespace quillon;
 namespace fs = std::filesystem;
@@ -278,22 +279,7 @@ void BM_ProjectWindowOpen(benchmark::State& state) {
 void BM_ProjectWindowSearchKey(benchmark::State& state) {
   InDirectory in(scratch().topics(static_cast<int>(state.range(0))));
   Screen screen;
-  TProjectWindow* w = openHelpProjectWindow("P");
-  w->searchLine()->select();
-  screen.app.paint();
-  const char* keys = "Topic9";
-  size_t k = 0;
-  for (auto _ : state) {
-    if (k == 6) {
-      state.PauseTiming();
-      w->searchLine()->setData("");
-      k = 0;
-      state.ResumeTiming();
-    }
-    screen.driver.key(static_cast<uint16_t>(keys[k++]));
-    screen.app.processEvents();
-    screen.app.paint();
-  }
+  bench::typeIntoSearchLine(state, openHelpProjectWindow("P"), screen.driver, screen.app);
   topicCounters(state);
 }
 

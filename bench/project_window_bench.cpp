@@ -15,6 +15,7 @@
 #include "project/ui/ProjectWindow.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Tv.h"
+#include "SearchLineTyping.h"
 #include "ui/Settings.h"
 
 using namespace quillon;
@@ -68,23 +69,7 @@ void BM_OpenProjectWindow(benchmark::State& state) {
 
 void BM_SearchLineKeystroke(benchmark::State& state) {
   Environment env(static_cast<int>(state.range(0)));
-  TProjectWindow* w = openHelpProjectWindow("DEMO");
-  w->searchLine()->select();
-  env.app.paint();
-  const char* keys = "Topic9";
-  size_t k = 0;
-  for (auto _ : state) {
-    // Type the name one key after the other, then start again.
-    if (k == 6) {
-      state.PauseTiming();
-      w->searchLine()->setData("");
-      k = 0;
-      state.ResumeTiming();
-    }
-    env.driver.key(static_cast<uint16_t>(keys[k++]));
-    env.app.processEvents();
-    env.app.paint();
-  }
+  bench::typeIntoSearchLine(state, openHelpProjectWindow("DEMO"), env.driver, env.app);
 }
 
 void BM_PaintTopicList(benchmark::State& state) {
