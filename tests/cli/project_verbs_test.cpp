@@ -14,26 +14,16 @@
 #include "platform/DirectoryLock.h"
 #include "platform/FileReplacement.h"
 #include "support/TempDir.h"
+#include "support/VerbCapture.h"
 
 namespace quillon::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct VerbRun {
-  int code;
-  std::string out;  // results
-  std::string err;  // diagnostics
-};
 
 VerbRun verb(std::vector<std::string> args) {
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  int code = runProjectVerb(args);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::string out = ::testing::internal::GetCapturedStdout();
-  return {code, out, ::testing::internal::GetCapturedStderr()};
+  return captureVerb([&] { return runProjectVerb(args); });
 }
 
 // The program itself in the working directory; `prefix` is shell code run

@@ -7,24 +7,13 @@
 #include "BorlandWriter.h"
 #include "ImportTestSupport.h"
 #include "cli/ImportVerbs.h"
+#include "support/VerbCapture.h"
 
 namespace quillon::testing {
 namespace {
 
-struct VerbRun {
-  int code;
-  std::string out, err;
-};
-
 VerbRun verb(std::vector<std::string> args) {
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  int code = runImportVerb(args);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  VerbRun r{code, ::testing::internal::GetCapturedStdout(), ""};
-  r.err = ::testing::internal::GetCapturedStderr();
-  return r;
+  return captureVerb([&] { return runImportVerb(args); });
 }
 
 class ImportVerbs : public ::testing::Test {

@@ -6,16 +6,14 @@
 #include "MenuTestSupport.h"
 #include "cli/MenuVerbs.h"
 #include "cli/StringVerbs.h"
+#include "support/VerbCapture.h"
 
 namespace {
 
 using namespace quillon;
 using namespace menus_test;
-
-struct VerbRun {
-  int code;
-  std::string out, err;
-};
+using quillon::testing::captureVerb;
+using quillon::testing::VerbRun;
 
 struct MenuVerbsTest : ::testing::Test {
   fs::path dir, saved;
@@ -29,13 +27,7 @@ struct MenuVerbsTest : ::testing::Test {
     fs::remove_all(dir);
   }
   VerbRun verb(std::vector<std::string> args, bool strings = false) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = strings ? runStringVerb(args) : runMenuVerb(args);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    return {code, out, ::testing::internal::GetCapturedStderr()};
+    return captureVerb([&] { return strings ? runStringVerb(args) : runMenuVerb(args); });
   }
 };
 

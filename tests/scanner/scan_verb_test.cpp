@@ -3,16 +3,14 @@
 
 #include "ScannerTestSupport.h"
 #include "cli/ScanVerbs.h"
+#include "support/VerbCapture.h"
 
 namespace {
 
 using namespace quillon;
 using namespace scanner_test;
-
-struct VerbRun {
-  int code;
-  std::string out, err;
-};
+using quillon::testing::captureVerb;
+using quillon::testing::VerbRun;
 
 struct ScanVerbTest : ScratchTest {
   fs::path saved;
@@ -27,13 +25,7 @@ struct ScanVerbTest : ScratchTest {
   }
   VerbRun verb(std::vector<std::string> args) {
     args.insert(args.begin(), "scan");
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = runScanVerb(args);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    return {code, out, ::testing::internal::GetCapturedStderr()};
+    return captureVerb([&] { return runScanVerb(args); });
   }
 };
 

@@ -4,17 +4,15 @@
 
 #include "StringsTestSupport.h"
 #include "cli/StringVerbs.h"
+#include "support/VerbCapture.h"
 #include "tv/ResourceFile.h"
 
 namespace {
 
 using namespace quillon;
 using namespace strings_test;
-
-struct VerbRun {
-  int code;
-  std::string out, err;
-};
+using quillon::testing::captureVerb;
+using quillon::testing::VerbRun;
 
 struct StringVerbsTest : ::testing::Test {
   fs::path dir, saved;
@@ -28,13 +26,7 @@ struct StringVerbsTest : ::testing::Test {
     fs::remove_all(dir);
   }
   VerbRun verb(std::vector<std::string> args) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = runStringVerb(args);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    return {code, out, ::testing::internal::GetCapturedStderr()};
+    return captureVerb([&] { return runStringVerb(args); });
   }
 };
 
