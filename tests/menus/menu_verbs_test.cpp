@@ -6,6 +6,7 @@
 #include "MenuTestSupport.h"
 #include "cli/MenuVerbs.h"
 #include "cli/StringVerbs.h"
+#include "support/TempDir.h"
 #include "support/VerbCapture.h"
 
 namespace {
@@ -16,16 +17,8 @@ using quillon::testing::captureVerb;
 using quillon::testing::VerbRun;
 
 struct MenuVerbsTest : ::testing::Test {
-  fs::path dir, saved;
-  void SetUp() override {
-    dir = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    saved = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(saved);
-    fs::remove_all(dir);
-  }
+  quillon::testing::TempDir temp;  // the working directory
+  fs::path dir = temp.path();
   VerbRun verb(std::vector<std::string> args, bool strings = false) {
     return captureVerb([&] { return strings ? runStringVerb(args) : runMenuVerb(args); });
   }

@@ -4,6 +4,7 @@
 
 #include "StringsTestSupport.h"
 #include "cli/StringVerbs.h"
+#include "support/TempDir.h"
 #include "support/VerbCapture.h"
 #include "tv/ResourceFile.h"
 
@@ -15,16 +16,8 @@ using quillon::testing::captureVerb;
 using quillon::testing::VerbRun;
 
 struct StringVerbsTest : ::testing::Test {
-  fs::path dir, saved;
-  void SetUp() override {
-    dir = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    saved = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(saved);
-    fs::remove_all(dir);
-  }
+  quillon::testing::TempDir temp;  // the working directory
+  fs::path dir = temp.path();
   VerbRun verb(std::vector<std::string> args) {
     return captureVerb([&] { return runStringVerb(args); });
   }

@@ -58,15 +58,25 @@ struct WorkspaceFixture : ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  // Runs the events the test has queued; a script that runs out inside a
-  // modal view fails the test instead of hanging it.
-  void run() {
+  // Runs f, which drives the application (and may open modal views); a
+  // script that runs out inside a modal view fails the test instead of
+  // hanging it.
+  template <class F>
+  void script(F f) {
     try {
-      app->processEvents();
+      f();
     } catch (const tv::ScriptExhausted&) {
       ADD_FAILURE() << "the script ran out inside a modal view";
     }
     app->paint();
+  }
+  // Runs the events the test has queued.
+  void run() {
+    script([this] { app->processEvents(); });
+  }
+  bool onScreen(const std::string& text) {
+    app->paint();
+    return drv.find(text);
   }
 };
 

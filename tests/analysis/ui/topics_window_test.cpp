@@ -61,10 +61,6 @@ struct TopicsWindowTest : quillon::testing::WorkspaceFixture {
     programSettings() = Settings{};
     leaveWorkspace();
   }
-  bool onScreen(const std::string& text) {
-    app->paint();
-    return drv.find(text);
-  }
   // Ctrl+F9 in the project window.
   TTopicsWindow* runProject() {
     sendToProjectWindow(project, cmRunProject);

@@ -65,19 +65,6 @@ struct MenuWindowTest : quillon::testing::WorkspaceFixture {
     app->paint();
     return w;
   }
-  template <class F>
-  void script(F f) {
-    try {
-      f();
-    } catch (const ScriptExhausted&) {
-      ADD_FAILURE() << "the script ran out inside a modal view";
-    }
-    app->paint();
-  }
-  bool onScreen(const std::string& text) {
-    app->paint();
-    return drv.find(text);
-  }
   static TEditMenuItemDialog* dialog() { return dynamic_cast<TEditMenuItemDialog*>(TProgram::deskTop->current); }
   static std::vector<std::string> texts(const TMenuWindow* w) {
     std::vector<std::string> out;

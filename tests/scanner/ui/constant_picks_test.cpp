@@ -38,10 +38,6 @@ struct ConstantPicksTest : quillon::testing::WorkspaceFixture {
     app->paint();
     return r;
   }
-  bool onScreen(const std::string& text) {
-    app->paint();
-    return drv.find(text);
-  }
 };
 
 TEST_F(ConstantPicksTest, ScannedNamesInTheSelectList) {

@@ -45,19 +45,6 @@ struct StringWindowTest : quillon::testing::WorkspaceFixture {
     app->paint();
     return w;
   }
-  template <class F>
-  void script(F f) {
-    try {
-      f();
-    } catch (const ScriptExhausted&) {
-      ADD_FAILURE() << "the script ran out inside a modal view";
-    }
-    app->paint();
-  }
-  bool onScreen(const std::string& text) {
-    app->paint();
-    return drv.find(text);
-  }
   static TStringEntryDialog* dialog() { return dynamic_cast<TStringEntryDialog*>(TProgram::deskTop->current); }
   // Fills the open dialog, then presses a command.
   void fill(const StringEntryData& d, uint16_t command) {
