@@ -981,6 +981,32 @@ NewTopicResult HelpProject::newTopic(const std::string& nameLine, const DateTime
   return NewTopicResult::created;
 }
 
+DeleteTopicResult HelpProject::backUpForDelete(const std::string& file, const std::string& texts) {
+  // A file that cannot lose its topics keeps them, and its backup stays as
+  // it was.
+  if (ReplaceStatus s = replaceableStatus(file); s != ReplaceStatus::ok) {
+    setProblem(file, replaceStatusText(s));
+    return DeleteTopicResult::writeFailed;
+  }
+  PathParts parts = splitPath(file);
+  std::string backup = resolvePath(parts.dir + parts.name + ".bak");
+  // The backup grows by a rewrite as well: it is whole or unchanged.
+  if (ReplaceStatus s = appendFileContent(backup, texts); s != ReplaceStatus::ok) {
+    setProblem(backup, replaceStatusText(s));
+    return DeleteTopicResult::backupFailed;
+  }
+  return DeleteTopicResult::deleted;
+}
+
+bool HelpProject::removeTopicFile(const std::string& file) {
+  if (!removeFile(file)) {
+    setProblem(file, msg::kCannotBeWritten);
+    return false;
+  }
+  seen_.erase(file);
+  return true;
+}
+
 void HelpProject::leaveCombinedFile(TTopicEntry* entry, const std::vector<TTopicEntry*>& others) {
   if (entry->kind == tkFirstCombined) others.front()->kind = tkFirstCombined;
   deleted_[entry->file].push_back({entry->name, entry->text});
@@ -1011,30 +1037,14 @@ DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
     if (!entry || !entry->hasText) return DeleteTopicResult::notLoadable;
     if (entry->state == tsInEditor) return DeleteTopicResult::inEditor;
   }
-  // A file that cannot lose the topic keeps it, and its backup stays as it was.
-  if (ReplaceStatus s = replaceableStatus(entry->file); s != ReplaceStatus::ok) {
-    setProblem(entry->file, replaceStatusText(s));
-    return DeleteTopicResult::writeFailed;
-  }
-  PathParts parts = splitPath(entry->file);
-  std::string backup = resolvePath(parts.dir + parts.name + ".bak");
-  // The backup grows by a rewrite as well: it is whole or unchanged.
-  ReplaceStatus status = appendFileContent(backup, entry->text);
-  if (status != ReplaceStatus::ok) {
-    setProblem(backup, replaceStatusText(status));
-    return DeleteTopicResult::backupFailed;
-  }
+  if (DeleteTopicResult r = backUpForDelete(entry->file, entry->text); r != DeleteTopicResult::deleted) return r;
 
   const std::string file = entry->file;
   std::vector<TTopicEntry*> others;
   for (TTopicEntry* e : entriesOf(file))
     if (e != entry) others.push_back(e);
   if (others.empty() && !changedOnDisk(file)) {
-    if (!removeFile(file)) {
-      setProblem(file, msg::kCannotBeWritten);
-      return DeleteTopicResult::writeFailed;
-    }
-    seen_.erase(file);
+    if (!removeTopicFile(file)) return DeleteTopicResult::writeFailed;
   } else if (others.empty()) {
     // Another program changed the file since it was read here: only this
     // topic goes, whatever else it holds now stays.
@@ -1055,11 +1065,7 @@ DeleteTopicResult HelpProject::deleteTopic(TTopicEntry* entry) {
         ++kept;
       }
     if (kept == 0) {
-      if (!removeFile(file)) {
-        setProblem(file, msg::kCannotBeWritten);
-        return DeleteTopicResult::writeFailed;
-      }
-      seen_.erase(file);
+      if (!removeTopicFile(file)) return DeleteTopicResult::writeFailed;
     } else {
       bool combined = kept > 1 || disk.front().kind != tkAlone;
       ReplaceStatus s =
@@ -1134,27 +1140,17 @@ std::vector<DeleteTopicResult> HelpProject::deleteTopics(const std::vector<TTopi
     const auto fail = [&](DeleteTopicResult r) {
       for (size_t i : group) results[i] = r;
     };
-    if (ReplaceStatus st = replaceableStatus(file); st != ReplaceStatus::ok) {
-      setProblem(file, replaceStatusText(st));
-      fail(DeleteTopicResult::writeFailed);
-      continue;
-    }
-    PathParts parts = splitPath(file);
-    std::string backup = resolvePath(parts.dir + parts.name + ".bak");
     std::string texts;
     for (size_t i : group) texts += entries[i]->text;
-    if (ReplaceStatus st = appendFileContent(backup, texts); st != ReplaceStatus::ok) {
-      setProblem(backup, replaceStatusText(st));
-      fail(DeleteTopicResult::backupFailed);
+    if (DeleteTopicResult r = backUpForDelete(file, texts); r != DeleteTopicResult::deleted) {
+      fail(r);
       continue;
     }
     if (others.empty()) {
-      if (!removeFile(file)) {
-        setProblem(file, msg::kCannotBeWritten);
+      if (!removeTopicFile(file)) {
         fail(DeleteTopicResult::writeFailed);
         continue;
       }
-      seen_.erase(file);
     } else {
       for (size_t i : group) leaveCombinedFile(entries[i], others);
     }

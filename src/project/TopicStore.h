@@ -289,6 +289,11 @@ class HelpProject {
 
   std::vector<TTopicEntry*> entriesOf(const std::string& file) const;
   void removeEntriesOf(const std::string& file);
+  // Before topics of the file are deleted: the file must be replaceable and
+  // their texts go to its backup; deleted when both hold, else why not.
+  DeleteTopicResult backUpForDelete(const std::string& file, const std::string& texts);
+  // The file of topics that all go; false (and problem()) when it stays.
+  bool removeTopicFile(const std::string& file);
   // The entry leaves its combined file, which keeps the others: the next
   // save writes the file without it.
   void leaveCombinedFile(TTopicEntry* entry, const std::vector<TTopicEntry*>& others);
